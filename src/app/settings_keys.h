@@ -1,0 +1,30 @@
+#pragma once
+
+namespace zarvex::settings {
+
+inline constexpr const char* SettingsFileName = "zarvexvideoaudioconverter.ini";
+inline constexpr const char* ProfileFileName = "zarvexaudioformat.ini";
+
+// Sections.
+inline constexpr const char* Section = "settings";
+inline constexpr const char* GroupStates = "lstformat";
+inline constexpr const char* ProfileSectionPrefix = "formatInfo";
+
+// Keys of the "settings" section.
+inline constexpr const char* SkinIndex = "skinIndex";
+inline constexpr const char* OutputDir = "OutPutDir";
+inline constexpr const char* OutputFormat = "OutPutFormat";
+inline constexpr const char* FormatCode = "FormatCode";
+inline constexpr const char* FormatName = "FormatName";
+inline constexpr const char* Priority = "priority";
+inline constexpr const char* Volume = "volume";
+inline constexpr const char* Mute = "mute";
+inline constexpr const char* SnapOutputDir = "SnapOutPutDir";
+inline constexpr const char* SnapOutputDirWritten = "snapOutPutDir";
+inline constexpr const char* SnapFullSize = "snapFullSize";
+inline constexpr const char* SnapSmallSize = "snapSmallSize";
+inline constexpr const char* SnapBmp = "snapBmp";
+inline constexpr const char* SnapJpg = "snapJpg";
+inline constexpr const char* JpgCompression = "jpgCmp";
+
+}  // namespace zarvex::settings
