@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -65,8 +66,9 @@ private:
     bool Passes(TLogLevel level) const;
     void Deliver(const void* sender, std::uint64_t threadId, TLogLevel level, std::string message);
 
-    TLogLevel level_;
-    bool triggerInMainThread_ = true;
+    // Read by logging threads while the main thread may change them.
+    std::atomic<TLogLevel> level_;
+    std::atomic<bool> triggerInMainThread_{true};
     TLogEvent onLog_;
     mutable std::recursive_mutex deliverLock_;
 };

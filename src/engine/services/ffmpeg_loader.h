@@ -1,7 +1,10 @@
 #pragma once
 
 #include <bitset>
+#include <initializer_list>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarvex {
@@ -9,7 +12,16 @@ namespace zarvex {
 // The libraries the program uses, by index. They are linked at build time; loading a set checks
 // that the libraries found at run time have the major versions the program was built against,
 // and for SDL starts its audio.
-enum TLibraryIndex : int { liAVCodec, liAVDevice, liAVFilter, liAVFormat, liAVUtil, liSWScale, liSWResample, liSDL };
+enum TLibraryIndex : int {
+    liAVCodec,
+    liAVDevice,
+    liAVFilter,
+    liAVFormat,
+    liAVUtil,
+    liSWScale,
+    liSWResample,
+    liSDL
+};
 inline constexpr int LibraryCount = 8;
 
 using TLibrarySet = std::bitset<LibraryCount>;
@@ -22,9 +34,9 @@ TLibrarySet PlayerLibraries();
 
 struct TLibraryItem {
     TLibraryIndex Index;
-    std::string FileName;       // as the system names it, e.g. "libavcodec.so.59"
-    int BuiltMajor;             // major version compiled against
-    int (*RuntimeMajor)();      // major version found at run time
+    std::string FileName;   // as the system names it, e.g. "libavcodec.so.59"
+    int BuiltMajor;         // major version compiled against
+    int (*RuntimeMajor)();  // major version found at run time
     // Optional start and stop (SDL's audio); Start returns an empty text or the system's reason.
     std::string (*Start)();
     void (*Stop)();
@@ -64,6 +76,8 @@ private:
     std::string folder_;
     std::string lastError_;
     bool installLogCallback_ = true;
+    // Recursive: a failed Load unloads its set through Unload.
+    mutable std::recursive_mutex lock_;
 };
 
 }  // namespace zarvex

@@ -15,7 +15,8 @@ namespace zarvex {
 class TLogList {
 public:
     // Returns the lines completed by this message, without their line feeds.
-    std::vector<std::string> Append(std::uint64_t threadId, std::string_view prefix, std::string_view message);
+    std::vector<std::string> Append(std::uint64_t threadId, std::string_view prefix,
+                                    std::string_view message);
 
     // The unfinished text of a thread ("" when none).
     std::string Pending(std::uint64_t threadId) const;

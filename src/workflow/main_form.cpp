@@ -1,0 +1,348 @@
+#include "main_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/about_form.h"
+#include "app/app_paths.h"
+#include "app/application.h"
+#include "app/ini_file.h"
+#include "app/settings_keys.h"
+#include "app/version_text.h"
+#include "app/web_links.h"
+#include "engine/services/ffmpeg_loader.h"
+
+namespace zarvex {
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The preview volume: 0 when never stored, 64 for a stored value outside 0..128.
+int StoredVolume(const TIniFile& settings) {
+    const int volume = settings.ReadInteger(settings::Section, settings::Volume, 0);
+    return volume < 0 || volume > 128 ? 64 : volume;
+}
+
+QToolButton* PreviewButton(QStyle::StandardPixmap icon, const char* hint, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(QString::fromLatin1(hint));
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TMainFormEnvironment environment)
+    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint),
+      env_(std::move(environment)),
+      identity_(std::make_unique<TGlobalObject>()) {
+    FillDefaultIdentity(*identity_, env_.ExecutableFolder);
+    if (!env_.SettingsFile.empty()) identity_->SetSettingsFile(env_.SettingsFile);
+    if (auto* app = qobject_cast<TZarvexApplication*>(QCoreApplication::instance()))
+        app->SetTitle(identity_->ProductName());
+    setWindowTitle(Q(identity_->ProductName()));
+
+    if (const auto theme =
+            ThemeFromSetting(Settings().ReadInteger(settings::Section, settings::SkinIndex, 0))) {
+        currentTheme_ = *theme;
+    }
+    ApplyTheme(currentTheme_);
+
+    BuildMenus();
+    BuildControls();
+    LoadLibraries();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+TIniFile TfrmMain::Settings() const {
+    return TIniFile(identity_->SettingsFile());
+}
+
+void TfrmMain::BuildMenus() {
+    auto action = [this](QMenu* menu, const char* caption, auto handler) {
+        QAction* item = menu->addAction(QString::fromUtf8(caption));
+        connect(item, &QAction::triggered, this, Guarded([handler](bool) { handler(); }));
+        return item;
+    };
+    auto pending = [](QMenu* menu, const char* caption) {
+        // Commands whose work arrives with the file list and the queue.
+        menu->addAction(QString::fromUtf8(caption))->setEnabled(false);
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    pending(file, "&Add");
+    pending(file, "&Remove");
+    pending(file, "&Clear");
+    file->addSeparator();
+    pending(file, "&Start");
+    file->addSeparator();
+    action(file, "E&xit", [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    for (const char* caption : {"&Crop", "&Trim", "&Video Effect && Water Mark"})
+        pending(edit, caption);
+    edit->addSeparator();
+    for (const char* caption : {"&Check All", "&Uncheck All", "&Reverse Check", "C&heck", "U&ncheck"})
+        pending(edit, caption);
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuSkin_ = tools->addMenu(QStringLiteral("&Skin"));
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        QAction* item = mnuSkin_->addAction(QString::fromUtf8(ThemeNames()[theme]));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, Guarded([this, theme](bool) { ChooseSkin(theme); }));
+        skinActions_[theme] = item;
+    }
+    connect(mnuSkin_, &QMenu::aboutToShow, this, Guarded([this] { SkinMenuShowing(); }));
+    pending(tools, "&Preference");
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    IDesktop& desktop = *env_.Desktop;
+    action(help, "&Help", [this, &desktop] { desktop.OpenUrl(identity_->HelpUrl()); });
+    action(help, "&Web Site", [this, &desktop] { desktop.OpenUrl(identity_->WebSiteUrl()); });
+    action(help, "&Support and Contact", [&desktop] { desktop.OpenUrl(SupportUrl); });
+    help->addSeparator();
+    action(help, "&About", [this] { ShowAbout(); });
+
+    QMenu* related = menuBar()->addMenu(QStringLiteral("Related Software"));
+    for (const TRelatedProduct& product : RelatedSoftware)
+        action(related, product.Caption, [&desktop, url = product.Url] { desktop.OpenUrl(url); });
+}
+
+void TfrmMain::BuildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(6);
+
+    // Tool-bar row, 4 pixels below the menu bar.
+    auto* toolbar = new QHBoxLayout();
+    auto button = [central](const char* caption) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), central);
+        b->setMinimumWidth(72);
+        return b;
+    };
+    btnAdd_ = button("&Add");
+    btnRemove_ = button("&Remove");
+    btnClear_ = button("&Clear");
+    btnEdit_ = button("&Edit");
+    btnStart_ = button("&Start");
+    btnExit_ = button("E&xit");
+    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_}) {
+        b->setEnabled(false);
+        toolbar->addWidget(b);
+    }
+    toolbar->addStretch();
+    toolbar->addWidget(btnExit_);
+    connect(btnExit_, &QPushButton::clicked, this, [this] { close(); });
+    layout->addLayout(toolbar);
+
+    auto* body = new QHBoxLayout();
+    layout->addLayout(body, 1);
+
+    // Left: the file list over the profile picker and the option panel.
+    auto* left = new QVBoxLayout();
+    body->addLayout(left, 1);
+    lvFiles_ = new QTreeWidget(central);
+    lvFiles_->setRootIsDecorated(false);
+    lvFiles_->setHeaderHidden(false);
+    lvFiles_->setColumnCount(0);
+    left->addWidget(lvFiles_, 1);
+
+    auto* profileRow = new QHBoxLayout();
+    profileRow->addWidget(new QLabel(QStringLiteral("Output Format:"), central));
+    edtFormat_ = new QLineEdit(central);
+    edtFormat_->setReadOnly(true);
+    profileRow->addWidget(edtFormat_, 1);
+    imgbtnFormat_ = new QToolButton(central);
+    imgbtnFormat_->setArrowType(Qt::UpArrow);
+    profileRow->addWidget(imgbtnFormat_);
+    left->addLayout(profileRow);
+
+    pnlOptions_ = new QWidget(central);
+    auto* options = new QHBoxLayout(pnlOptions_);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(new QGroupBox(QStringLiteral("Video Options"), pnlOptions_));
+    options->addWidget(new QGroupBox(QStringLiteral("Audio Options"), pnlOptions_));
+    pnlOptions_->setFixedHeight(118);
+    left->addWidget(pnlOptions_);
+
+    // Right: the preview group.
+    auto* preview = new QGroupBox(QStringLiteral("Preview"), central);
+    preview->setFixedWidth(262);
+    body->addWidget(preview);
+    auto* previewLayout = new QVBoxLayout(preview);
+    pan1_ = new QFrame(preview);
+    pan1_->setFixedSize(243, 171);
+    pan1_->setAutoFillBackground(true);
+    QPalette grey = pan1_->palette();
+    grey.setColor(QPalette::Window, QColor(64, 64, 64));
+    pan1_->setPalette(grey);
+    previewLayout->addWidget(pan1_, 0, Qt::AlignHCenter);
+
+    auto* times = new QHBoxLayout();
+    lblTime_ = new QLabel(QStringLiteral("00:00:00"), preview);
+    lblPTS_ = new QLabel(QStringLiteral("00:00:00"), preview);
+    times->addWidget(lblTime_);
+    times->addStretch();
+    times->addWidget(lblPTS_);
+    previewLayout->addLayout(times);
+
+    trcPreview_ = new QSlider(Qt::Horizontal, preview);
+    trcPreview_->setTickPosition(QSlider::NoTicks);
+    trcPreview_->setEnabled(false);
+    previewLayout->addWidget(trcPreview_);
+
+    auto* buttons = new QHBoxLayout();
+    imgbtnPlay_ = PreviewButton(QStyle::SP_MediaPlay, "play", preview);
+    imgbtnPause_ = PreviewButton(QStyle::SP_MediaPause, "pause", preview);
+    imgbtnStop_ = PreviewButton(QStyle::SP_MediaStop, "stop", preview);
+    imgbtnSnap_ = PreviewButton(QStyle::SP_DialogSaveButton, "capture image", preview);
+    for (QToolButton* b : {imgbtnPlay_, imgbtnPause_, imgbtnStop_, imgbtnSnap_})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    ckMute_ = new QCheckBox(QStringLiteral("Mute"), preview);
+    buttons->addWidget(ckMute_);
+    previewLayout->addLayout(buttons);
+
+    auto* volume = new QHBoxLayout();
+    volume->addWidget(new QLabel(QStringLiteral("Volume:"), preview));
+    trcVolume_ = new QSlider(Qt::Horizontal, preview);
+    volume->addWidget(trcVolume_, 1);
+    previewLayout->addLayout(volume);
+    previewLayout->addStretch();
+
+    // Bottom: the output folder.
+    auto* output = new QHBoxLayout();
+    output->addWidget(new QLabel(QStringLiteral("Output Folder:"), central));
+    edtOutput_ = new QLineEdit(central);
+    output->addWidget(edtOutput_, 1);
+    btnBrowse_ = new QPushButton(QStringLiteral("Brows"), central);
+    btnOpen_ = new QPushButton(QStringLiteral("Open"), central);
+    btnStartOutput_ = new QPushButton(QStringLiteral("&Start"), central);
+    for (QPushButton* b : {btnBrowse_, btnOpen_, btnStartOutput_}) {
+        b->setEnabled(false);
+        output->addWidget(b);
+    }
+    layout->addLayout(output);
+
+    // The log collects loader errors and file descriptions; it is not shown.
+    memLog_ = new QPlainTextEdit(central);
+    memLog_->setReadOnly(true);
+    memLog_->hide();
+}
+
+void TfrmMain::LoadLibraries() {
+    TFFmpegLoader& loader = env_.Loader ? *env_.Loader : TFFmpegLoader::Instance();
+    if (loader.IsLoaded(PlayerLibraries())) return;
+    loader.SetLibraryFolder(env_.ExecutableFolder + "LibAV");
+    if (!loader.Load(PlayerLibraries())) AddLogLine(loader.LastError());
+}
+
+void TfrmMain::AddLogLine(const std::string& line) {
+    memLog_->appendPlainText(Q(line));
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (firstShowDone_) return;
+    firstShowDone_ = true;
+    try {
+        FirstShow();
+    } catch (...) {
+        HandleApplicationException(std::current_exception());
+    }
+}
+
+void TfrmMain::FirstShow() {
+    setFixedSize(786, 522);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    imgbtnPlay_->setEnabled(true);
+    for (QToolButton* b : {imgbtnPause_, imgbtnStop_, imgbtnSnap_})
+        b->setEnabled(false);
+    trcPreview_->setEnabled(false);
+
+    const TIniFile settings = Settings();
+    outputFormat_ = settings.ReadInteger(settings::Section, settings::OutputFormat, 0);
+    edtOutput_->setText(
+        Q(settings.ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder())));
+    formatCode_ = settings.ReadInteger(settings::Section, settings::FormatCode, 1);
+    edtFormat_->setTextMargins(4, 2, 0, 0);
+    trcVolume_->setRange(0, 128);
+    trcVolume_->setValue(StoredVolume(settings));
+    ckMute_->setChecked(settings.ReadInteger(settings::Section, settings::Mute, 0) == 1);
+
+    identity_->SetVersionText(GetVersionText());
+    setWindowTitle(Q(identity_->ProductName() + identity_->VersionText()));
+}
+
+void TfrmMain::SkinMenuShowing() {
+    checkedSkin_ = Settings().ReadInteger(settings::Section, settings::SkinIndex, 0);
+    for (int theme = 0; theme < ThemeCount; ++theme)
+        skinActions_[theme]->setChecked(theme == checkedSkin_);
+}
+
+void TfrmMain::ChooseSkin(int theme) {
+    if (theme == checkedSkin_) {
+        skinActions_[theme]->setChecked(true);  // a click on a checked item must not uncheck it
+        return;
+    }
+    hide();
+    ApplyTheme(theme);
+    currentTheme_ = theme;
+    for (int i = 0; i < ThemeCount; ++i)
+        skinActions_[i]->setChecked(i == theme);
+    checkedSkin_ = theme;
+    show();
+    Settings().WriteInteger(settings::Section, settings::SkinIndex, theme);
+}
+
+void TfrmMain::ShowAbout() {
+    if (!frmAbout_) frmAbout_ = new TfrmAbout(*identity_, *env_.Desktop, this);
+    frmAbout_->Reload();
+    frmAbout_->exec();
+}
+
+void TfrmMain::CloseWithoutAsking() {
+    closeWithoutAsking_ = true;
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!closeWithoutAsking_ &&
+        env_.Messages->Show("Warning", "Do you really want to exit?", TMsgIcon::Question,
+                            TMsgButtons::YesNo) != TMsgResult::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace zarvex

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/global_object.h"
+#include "app/message_box.h"
+#include "app/themes.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+class QTreeWidget;
+
+namespace zarvex {
+
+class TFFmpegLoader;
+class TIniFile;
+class TfrmAbout;
+
+// Where the main window finds its files and how it talks to the user and the desktop.
+struct TMainFormEnvironment {
+    std::string ExecutableFolder;  // with a trailing "/"
+    std::string SettingsFile;      // empty: the usual place for that folder
+    IMessageBox* Messages = nullptr;
+    IDesktop* Desktop = nullptr;
+    TFFmpegLoader* Loader = nullptr;  // the process-wide loader when not given
+};
+
+// The single main window: file list, profile picker, option panel, preview and output folder,
+// with the menus and tool-bar that drive them.
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(TMainFormEnvironment environment);
+    ~TfrmMain() override;
+
+    const TGlobalObject& Identity() const { return *identity_; }
+    int CurrentTheme() const { return currentTheme_; }
+    int FormatCode() const { return formatCode_; }
+    QMenu* SkinMenu() const { return mnuSkin_; }
+    QAction* SkinAction(int theme) const { return skinActions_.at(static_cast<std::size_t>(theme)); }
+    QPlainTextEdit* LogMemo() const { return memLog_; }
+    QSlider* VolumeBar() const { return trcVolume_; }
+    QCheckBox* MuteBox() const { return ckMute_; }
+    QLineEdit* OutputFolderBox() const { return edtOutput_; }
+
+    // Closes without the exit question (an accepted upgrade closes the window itself).
+    void CloseWithoutAsking();
+
+    void AddLogLine(const std::string& line);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TIniFile Settings() const;
+    void BuildMenus();
+    void BuildControls();
+    void LoadLibraries();
+    void FirstShow();
+    void SkinMenuShowing();
+    void ChooseSkin(int theme);
+    void ShowAbout();
+
+    TMainFormEnvironment env_;
+    std::unique_ptr<TGlobalObject> identity_;
+    int currentTheme_ = DefaultTheme;
+    int checkedSkin_ = -1;
+    int formatCode_ = 1;
+    int outputFormat_ = 0;
+    bool firstShowDone_ = false;
+    bool closeWithoutAsking_ = false;
+
+    QMenu* mnuSkin_ = nullptr;
+    std::array<QAction*, ThemeCount> skinActions_{};
+    TfrmAbout* frmAbout_ = nullptr;
+
+    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
+    QTreeWidget* lvFiles_;
+    QLineEdit* edtFormat_;
+    QToolButton* imgbtnFormat_;
+    QWidget* pnlOptions_;
+    QWidget* pan1_;
+    QLabel *lblTime_, *lblPTS_;
+    QSlider* trcPreview_;
+    QToolButton *imgbtnPlay_, *imgbtnPause_, *imgbtnStop_, *imgbtnSnap_;
+    QCheckBox* ckMute_;
+    QSlider* trcVolume_;
+    QLineEdit* edtOutput_;
+    QPushButton *btnBrowse_, *btnOpen_, *btnStartOutput_;
+    QPlainTextEdit* memLog_;
+};
+
+}  // namespace zarvex
