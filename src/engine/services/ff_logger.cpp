@@ -97,10 +97,6 @@ bool TFFLogger::Passes(TLogLevel level) const {
 
 void TFFLogger::Log(const void* sender, TLogLevel level, const std::string& message) {
     if (!Passes(level)) return;
-    {
-        std::lock_guard guard(deliverLock_);
-        if (!onLog_) return;
-    }
     Deliver(sender, CurrentThreadId(), level, message);
 }
 
@@ -127,6 +123,11 @@ void TFFLogger::LogFmt(const void* sender, TLogLevel level, const char* format, 
 }
 
 void TFFLogger::Deliver(const void* sender, std::uint64_t threadId, TLogLevel level, std::string message) {
+    {
+        // Nobody listening: do not make the main thread wait for nothing.
+        std::lock_guard guard(deliverLock_);
+        if (!onLog_) return;
+    }
     // Only the handler call is serialised: holding the lock while waiting for the main thread
     // would deadlock when the main thread logs meanwhile.
     const auto call = [&] {
