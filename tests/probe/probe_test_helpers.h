@@ -1,0 +1,48 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/services/ff_ptr.h"
+#include "engine/services/log_level.h"
+
+namespace zarvex {
+
+// The probe refuses to work until the loader has loaded the engine's libraries.
+void LoadEngineLibraries();
+
+// An input opened and analysed by the test itself, for attaching to a probe.
+AVFormatInputPtr OpenInput(const std::string& path);
+
+struct TLogged {
+    TLogLevel Level;
+    std::string Text;
+    bool operator==(const TLogged&) const = default;
+};
+void PrintTo(const TLogged& logged, std::ostream* out);
+
+// The messages one sender hands to the engine's logger while this object lives.
+class TLogCapture {
+public:
+    explicit TLogCapture(const void* sender);
+    ~TLogCapture();
+    TLogCapture(const TLogCapture&) = delete;
+    TLogCapture& operator=(const TLogCapture&) = delete;
+
+    const std::vector<TLogged>& Messages() const { return messages_; }
+
+private:
+    std::vector<TLogged> messages_;
+};
+
+// The lines of a text whose every line ends with "\r\n"; a bare "\n" fails the calling test.
+std::vector<std::string> CrLfLines(const std::string& text);
+
+// Whether text matches a pattern in which "*" stands for any run of characters.
+bool WildcardMatch(const std::string& pattern, const std::string& text);
+
+// How many of this process's file descriptors are open on the file.
+int OpenDescriptors(const std::string& path);
+
+}  // namespace zarvex

@@ -1,0 +1,143 @@
+#pragma once
+
+// Synthetic media for tests, written at test time with the libraries' encoders and muxers.
+//
+//   TTempFolder folder;
+//   const std::string file = MakeBarsAndTone(folder.Path("bars.mp4"));
+//
+// Every file is deterministic (bit-exact encoders and muxers). The container comes from the file
+// name's extension unless TMediaSpec::Format names a muxer. The picture is eight vertical colour
+// bars that move one bar to the left every second (BarColour tells the colour of any bar at any
+// second); the sound is a sine tone at half of full scale, the same on every channel. Video is
+// encoded without B-frames, with a key frame every N frames, N the frame rate rounded (25 at 25 fps).
+//
+// Default encoders: video mpeg2video in MPEG-TS, mpeg4 elsewhere; audio the container's own
+// default (aac in MP4/MOV, mp2 in MPEG-TS, libmp3lame in MP3 and AVI, pcm_s16le in WAV,
+// libvorbis in Matroska). Audio that the encoder can only take in whole frames (mp2, mp3) runs to
+// the end of its last frame, up to 1152 samples past the duration.
+//
+// Failures throw std::runtime_error naming the file and the step that failed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zarvex::testmedia {
+
+using TTags = std::vector<std::pair<std::string, std::string>>;
+
+struct TVideoSpec {
+    int Width = 320;
+    int Height = 240;
+    int FrameRateNum = 25;
+    int FrameRateDen = 1;
+    // 0:1 leaves the sample aspect unset (the encoders then write square pixels).
+    int SampleAspectNum = 0;
+    int SampleAspectDen = 1;
+    std::string Codec;     // encoder name; empty: see the defaults above
+    std::string Language;  // "language" tag of the stream; empty: none
+};
+
+struct TAudioSpec {
+    int SampleRate = 44100;
+    int Channels = 1;
+    double ToneHz = 440.0;
+    std::string Codec;  // encoder name; empty: the container's default
+    std::string Language;
+};
+
+// One MPEG-TS program (service); the muxer writes Provider and Name into the service table.
+struct TProgramSpec {
+    int Id = 1;
+    std::string Provider;
+    std::string Name;
+    std::vector<int> Streams;  // file stream indexes: the video stream first, then the audio streams
+};
+
+struct TMediaSpec {
+    std::string Format;  // muxer short name ("mp4", "mpegts", ...); empty: from the file name
+    double Seconds = 2.0;
+    std::optional<TVideoSpec> Video;
+    std::vector<TAudioSpec> Audio;
+    // A 64x48 PNG picture of the bars added as an attached picture (cover art), after the other streams.
+    bool CoverArt = false;
+    TTags Metadata;  // file-level tags, written in this order
+    std::vector<TProgramSpec> Programs;
+    // Every packet at or after JumpAtSeconds gets JumpSeconds added to its time stamps.
+    double JumpAtSeconds = 0.0;
+    double JumpSeconds = 0.0;
+    TTags MuxerOptions;  // private muxer options; one the muxer does not take is an error
+};
+
+// Writes the file and returns its path.
+std::string MakeMedia(const TMediaSpec& media, const std::string& path);
+
+// The descriptions behind the named makers, to adjust before MakeMedia.
+// 2 s of 320x240 at 25 fps (50 frames) and a 440 Hz tone at 44100 Hz mono.
+TMediaSpec BarsAndToneSpec();
+// The same 2 s of picture, no sound.
+TMediaSpec VideoOnlySpec();
+// The same 2 s of 440 Hz tone at 44100 Hz mono, no picture.
+TMediaSpec AudioOnlySpec();
+
+// Named files. The container follows the extension of the path given.
+std::string MakeBarsAndTone(const std::string& path);
+std::string MakeVideoOnly(const std::string& path);
+// Use a .wav (pcm_s16le) or .mp3 (libmp3lame, 64 kb/s) name.
+std::string MakeAudioOnly(const std::string& path);
+// Bars and a 440 Hz tone at 48000 Hz stereo, 2 s.
+std::string MakeStereo48k(const std::string& path);
+// 1 s of 720x576 at 25 fps with sample aspect 16:15 (display aspect 4:3), and the tone.
+std::string MakeAnamorphic(const std::string& path);
+// Bars and two audio streams (stream 1: 440 Hz, "eng"; stream 2: 880 Hz, "fre"), 2 s.
+std::string MakeTwoAudioStreams(const std::string& path);
+// MP3, 2 s of 440 Hz at 44100 Hz mono, with a PNG cover (an attached-picture stream) and the tags
+// title "Bars", artist "Zarvex", album "Tests", genre "Test", comment "Generated", copyright
+// "None", date "2019-05-06", track "3/12".
+std::string MakeMp3WithCover(const std::string& path);
+// MPEG-TS, 2 s of bars and tone whose time stamps jump 20 s forward after the first second.
+std::string MakeTimeStampJump(const std::string& path);
+// MPEG-TS, 2 s: program 1 "Zarvex"@"Bars" holds the video (stream 0) and a 440 Hz tone
+// (stream 1); program 2 "Zarvex"@"Tone" holds an 880 Hz tone (stream 2).
+std::string MakeTwoProgramTs(const std::string& path);
+// Bars and tone in the container of the extension, cut to its first half. An MP4 cut this way
+// no longer opens (its index is at the end); AVI, MPEG-TS and Matroska open and end early.
+std::string MakeTruncated(const std::string& path);
+// Plain text under any name, e.g. "not_video.avi".
+std::string MakeTextFile(const std::string& path);
+
+// Cuts an existing file to the given fraction of its size.
+void TruncateFile(const std::string& path, double keepFraction);
+
+struct TRgb {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+    bool operator==(const TRgb&) const = default;
+};
+
+inline constexpr int BarCount = 8;
+
+// Colour of bar 0..7 (counted from the left) during the given second of the picture: white,
+// yellow, cyan, green, magenta, red, blue, black at second 0, moving one bar left each second.
+TRgb BarColour(int bar, int second);
+
+// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The folder's path joined with a file name.
+    std::string Path(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace zarvex::testmedia

@@ -1,0 +1,126 @@
+// The generated files hold what test_media.h promises: later tests rely on the colours, the tone
+// and the time stamps.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+#include "engine/services/ff_ptr.h"
+#include "test_media.h"
+
+namespace zarvex::testmedia {
+namespace {
+
+class TestMediaTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<TTempFolder>();
+        bars_ = MakeVideoOnly(folder_->Path("bars.avi"));
+        tone_ = MakeAudioOnly(folder_->Path("tone.wav"));
+        jump_ = MakeTimeStampJump(folder_->Path("jump.ts"));
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
+    static inline std::unique_ptr<TTempFolder> folder_;
+    static inline std::string bars_, tone_, jump_;
+};
+
+AVFormatInputPtr Open(const std::string& path) {
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) throw std::runtime_error(path);
+    AVFormatInputPtr input(opened);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0) throw std::runtime_error(path);
+    return input;
+}
+
+// Every decoded frame of stream 0, handed to check.
+template <typename TCheck>
+void DecodeAll(const std::string& path, TCheck check) {
+    const AVFormatInputPtr input = Open(path);
+    const AVCodecParameters* parameters = input->streams[0]->codecpar;
+    AVCodecContextPtr decoder(avcodec_alloc_context3(avcodec_find_decoder(parameters->codec_id)));
+    ASSERT_GE(avcodec_parameters_to_context(decoder.get(), parameters), 0);
+    ASSERT_GE(avcodec_open2(decoder.get(), decoder->codec, nullptr), 0);
+    const AVPacketPtr packet(av_packet_alloc());
+    const AVFramePtr frame(av_frame_alloc());
+    bool draining = false;
+    while (!draining) {
+        if (av_read_frame(input.get(), packet.get()) < 0) {
+            draining = true;
+            avcodec_send_packet(decoder.get(), nullptr);
+        } else {
+            avcodec_send_packet(decoder.get(), packet.get());
+            av_packet_unref(packet.get());
+        }
+        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0)
+            check(frame.get(), input->streams[0]->time_base);
+    }
+}
+
+TEST_F(TestMediaTest, BarsMoveOneBarLeftEverySecond) {
+    int frames = 0;
+    DecodeAll(bars_, [&](AVFrame* frame, AVRational timeBase) {
+        const int second = static_cast<int>(frame->best_effort_timestamp * timeBase.num / timeBase.den);
+        const SwsContextPtr scaler(sws_getContext(
+            frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+            frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr));
+        const AVFramePtr rgb(av_frame_alloc());
+        rgb->format = AV_PIX_FMT_RGB24;
+        rgb->width = frame->width;
+        rgb->height = frame->height;
+        ASSERT_GE(av_frame_get_buffer(rgb.get(), 0), 0);
+        sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, rgb->data, rgb->linesize);
+        for (int bar = 0; bar < BarCount; ++bar) {
+            const int x = (2 * bar + 1) * frame->width / (2 * BarCount);
+            const std::uint8_t* pixel = rgb->data[0] + frame->height / 2 * rgb->linesize[0] + 3 * x;
+            const TRgb expected = BarColour(bar, second);
+            // Coding and colour conversion move values a little.
+            EXPECT_NEAR(pixel[0], expected.R, 16) << "frame " << frames << " bar " << bar;
+            EXPECT_NEAR(pixel[1], expected.G, 16) << "frame " << frames << " bar " << bar;
+            EXPECT_NEAR(pixel[2], expected.B, 16) << "frame " << frames << " bar " << bar;
+        }
+        ++frames;
+    });
+    EXPECT_EQ(frames, 50);
+}
+
+TEST_F(TestMediaTest, ToneIsA440HzSineAtHalfScale) {
+    std::int64_t samples = 0;
+    DecodeAll(tone_, [&](AVFrame* frame, AVRational) {
+        ASSERT_EQ(frame->format, AV_SAMPLE_FMT_S16);
+        const auto* values = reinterpret_cast<const std::int16_t*>(frame->data[0]);
+        for (int i = 0; i < frame->nb_samples; ++i, ++samples) {
+            const double expected = 0.5 * std::sin(2 * std::numbers::pi * 440.0 * samples / 44100) * 32767;
+            ASSERT_NEAR(values[i], expected, 1.0) << "sample " << samples;
+        }
+    });
+    EXPECT_EQ(samples, 88200);
+}
+
+TEST_F(TestMediaTest, TimeStampsJumpTwentySecondsAfterTheFirstSecond) {
+    const AVFormatInputPtr input = Open(jump_);
+    const AVPacketPtr packet(av_packet_alloc());
+    std::int64_t last = AV_NOPTS_VALUE;
+    int jumps = 0;
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == 0) {
+            if (last != AV_NOPTS_VALUE) {
+                const double step = static_cast<double>(packet->pts - last) / 90000;
+                if (step > 1.0) {
+                    ++jumps;
+                    EXPECT_NEAR(step, 20.04, 0.001);  // the jump plus one frame
+                }
+            }
+            last = packet->pts;
+        }
+        av_packet_unref(packet.get());
+    }
+    EXPECT_EQ(jumps, 1);
+}
+
+}  // namespace
+}  // namespace zarvex::testmedia
