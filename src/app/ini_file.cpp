@@ -370,6 +370,28 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const {
     return keys;
 }
 
+TIniSectionValues TIniFile::ReadSectionValues(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string content;
+    if (ReadContent(path_, content) != TReadResult::Ok) return {};
+    const std::vector<TLine> lines = Parse(content);
+    for (const TLine& line : lines)
+        if (IsKeyOf(lines, line, section, line.name)) values.emplace_back(line.name, line.value);
+    return TIniSectionValues(std::move(values));
+}
+
+std::string TIniSectionValues::ReadString(std::string_view key, std::string_view def) const {
+    for (const auto& [name, value] : values_)
+        if (SameName(name, key)) return value;
+    return std::string(def);
+}
+
+int TIniSectionValues::ReadInteger(std::string_view key, int def) const {
+    for (const auto& [name, value] : values_)
+        if (SameName(name, key)) return ParseInteger(value).value_or(def);
+    return def;
+}
+
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     WriteValue(path_, section, key, value);
 }

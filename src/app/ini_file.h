@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zarvex {
@@ -10,6 +11,22 @@ namespace zarvex {
 class EIniFileException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The keys of one section and their values, read in one pass. Lookups follow TIniFile's rules:
+// names match without regard to case, the first of repeated keys counts.
+class TIniSectionValues {
+public:
+    TIniSectionValues() = default;
+    explicit TIniSectionValues(std::vector<std::pair<std::string, std::string>> values)
+        : values_(std::move(values)) {}
+
+    bool Empty() const { return values_.empty(); }
+    std::string ReadString(std::string_view key, std::string_view def) const;
+    int ReadInteger(std::string_view key, int def) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> values_;
 };
 
 // An INI file used the way the program keeps its settings: no cache, every call reads the file,
@@ -33,6 +50,8 @@ public:
     bool ValueExists(std::string_view section, std::string_view key) const;
     // Key names of a section, in file order.
     std::vector<std::string> ReadSection(std::string_view section) const;
+    // A whole section at once, for files read many keys at a time (the profile file).
+    TIniSectionValues ReadSectionValues(std::string_view section) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);

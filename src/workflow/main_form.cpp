@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
 
 #include "app/about_form.h"
 #include "app/app_paths.h"
@@ -28,6 +31,9 @@
 #include "app/version_text.h"
 #include "app/web_links.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "profiles/catalogue_list.h"
+#include "profiles/hidden_format_list.h"
+#include "profiles/profile_picker.h"
 
 namespace zarvex {
 
@@ -165,7 +171,7 @@ void TfrmMain::BuildControls() {
     auto* body = new QHBoxLayout();
     layout->addLayout(body, 1);
 
-    // Left: the file list over the profile picker and the option panel.
+    // Left: the file list over the option panel and the profile picker.
     auto* left = new QVBoxLayout();
     body->addLayout(left, 1);
     lvFiles_ = new QTreeWidget(central);
@@ -174,6 +180,15 @@ void TfrmMain::BuildControls() {
     lvFiles_->setColumnCount(0);
     left->addWidget(lvFiles_, 1);
 
+    pnlOptions_ = new QWidget(central);
+    auto* options = new QHBoxLayout(pnlOptions_);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(new QGroupBox(QStringLiteral("Video Options"), pnlOptions_));
+    options->addWidget(new QGroupBox(QStringLiteral("Audio Options"), pnlOptions_));
+    pnlOptions_->setFixedHeight(118);
+    left->addWidget(pnlOptions_);
+
+    // The profile picker sits low so that the catalogue has room to drop up over the list.
     auto* profileRow = new QHBoxLayout();
     profileRow->addWidget(new QLabel(QStringLiteral("Output Format:"), central));
     edtFormat_ = new QLineEdit(central);
@@ -183,14 +198,6 @@ void TfrmMain::BuildControls() {
     imgbtnFormat_->setArrowType(Qt::UpArrow);
     profileRow->addWidget(imgbtnFormat_);
     left->addLayout(profileRow);
-
-    pnlOptions_ = new QWidget(central);
-    auto* options = new QHBoxLayout(pnlOptions_);
-    options->setContentsMargins(0, 0, 0, 0);
-    options->addWidget(new QGroupBox(QStringLiteral("Video Options"), pnlOptions_));
-    options->addWidget(new QGroupBox(QStringLiteral("Audio Options"), pnlOptions_));
-    pnlOptions_->setFixedHeight(118);
-    left->addWidget(pnlOptions_);
 
     // Right: the preview group.
     auto* preview = new QGroupBox(QStringLiteral("Preview"), central);
@@ -255,6 +262,18 @@ void TfrmMain::BuildControls() {
     memLog_ = new QPlainTextEdit(central);
     memLog_->setReadOnly(true);
     memLog_->hide();
+
+    // An invisible audio format list; only its position is kept, in "OutPutFormat".
+    cmbFormat_ = new QComboBox(central);
+    cmbFormat_->hide();
+
+    // The catalogue list lies over the window's controls and may cover the tool-bar as it drops up.
+    lstFormat_ = new TCatalogueList(central);
+    picker_ = new TProfilePicker(edtFormat_, imgbtnFormat_, lstFormat_, this);
+    picker_->SetSettingsFile(identity_->SettingsFile());
+    connect(picker_, &TProfilePicker::ProfileChanged, this,
+            [this](int code, const QString&) { formatCode_ = code; });
+    PaintCatalogueBackground(edtOutput_);
 }
 
 void TfrmMain::LoadLibraries() {
@@ -290,7 +309,7 @@ void TfrmMain::FirstShow() {
     trcPreview_->setEnabled(false);
 
     const TIniFile settings = Settings();
-    outputFormat_ = settings.ReadInteger(settings::Section, settings::OutputFormat, 0);
+    FillHiddenFormatList(settings);
     edtOutput_->setText(
         Q(settings.ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder())));
     formatCode_ = settings.ReadInteger(settings::Section, settings::FormatCode, 1);
@@ -301,6 +320,19 @@ void TfrmMain::FirstShow() {
 
     identity_->SetVersionText(GetVersionText());
     setWindowTitle(Q(identity_->ProductName() + identity_->VersionText()));
+
+    picker_->BuildCatalogue();
+}
+
+void TfrmMain::FillHiddenFormatList(const TIniFile& settings) {
+    for (std::string_view caption : HiddenFormatCaptions)
+        cmbFormat_->addItem(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+    cmbFormat_->setMaxVisibleItems(std::min(cmbFormat_->count(), 20));
+    cmbFormat_->setCurrentIndex(settings.ReadInteger(settings::Section, settings::OutputFormat, 0));
+    // Connected after the restore, which must not write.
+    connect(cmbFormat_, &QComboBox::currentIndexChanged, this, Guarded([this](int index) {
+                Settings().WriteInteger(settings::Section, settings::OutputFormat, index);
+            }));
 }
 
 void TfrmMain::SkinMenuShowing() {
@@ -341,6 +373,12 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
                             TMsgButtons::YesNo) != TMsgResult::Yes) {
         event->ignore();
         return;
+    }
+    try {
+        picker_->StoreGroupStates();
+    } catch (...) {
+        // A settings file that cannot be written is reported but does not keep the program open.
+        HandleApplicationException(std::current_exception());
     }
     event->accept();
 }

@@ -12,6 +12,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,8 +24,10 @@ class QTreeWidget;
 
 namespace zarvex {
 
+class TCatalogueList;
 class TFFmpegLoader;
 class TIniFile;
+class TProfilePicker;
 class TfrmAbout;
 
 // Where the main window finds its files and how it talks to the user and the desktop.
@@ -53,6 +56,11 @@ public:
     QSlider* VolumeBar() const { return trcVolume_; }
     QCheckBox* MuteBox() const { return ckMute_; }
     QLineEdit* OutputFolderBox() const { return edtOutput_; }
+    QLineEdit* ProfileBox() const { return edtFormat_; }
+    QToolButton* ProfileArrow() const { return imgbtnFormat_; }
+    TCatalogueList* CatalogueList() const { return lstFormat_; }
+    TProfilePicker* ProfilePicker() const { return picker_; }
+    QComboBox* HiddenFormatList() const { return cmbFormat_; }
 
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
@@ -69,6 +77,7 @@ private:
     void BuildControls();
     void LoadLibraries();
     void FirstShow();
+    void FillHiddenFormatList(const TIniFile& settings);
     void SkinMenuShowing();
     void ChooseSkin(int theme);
     void ShowAbout();
@@ -78,7 +87,6 @@ private:
     int currentTheme_ = DefaultTheme;
     int checkedSkin_ = -1;
     int formatCode_ = 1;
-    int outputFormat_ = 0;
     bool firstShowDone_ = false;
     bool closeWithoutAsking_ = false;
 
@@ -90,6 +98,9 @@ private:
     QTreeWidget* lvFiles_;
     QLineEdit* edtFormat_;
     QToolButton* imgbtnFormat_;
+    TCatalogueList* lstFormat_;
+    TProfilePicker* picker_;
+    QComboBox* cmbFormat_;
     QWidget* pnlOptions_;
     QWidget* pan1_;
     QLabel *lblTime_, *lblPTS_;

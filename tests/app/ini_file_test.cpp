@@ -77,6 +77,18 @@ TEST_F(IniFileTest, SectionsAndKeysMatchWithoutRegardToCase) {
     EXPECT_EQ(ini.ReadSection("settings"), (std::vector<std::string>{"Priority", "OutPutDir", "volume"}));
 }
 
+TEST_F(IniFileTest, SectionValuesReadAtOnceFollowTheSameRules) {
+    Store(
+        "[formatInfo0]\nFormat=ipod\niVideoSize=2\n[FORMATINFO0]\nformat=psp\niVolume=x\n[formatInfo1]"
+        "\nFileExt=avi\n");
+    const TIniSectionValues values = TIniFile(path_).ReadSectionValues("formatinfo0");
+    EXPECT_EQ(values.ReadString("FORMAT", "null"), "ipod") << "the first of repeated keys counts";
+    EXPECT_EQ(values.ReadString("FileExt", "mp4"), "mp4") << "keys of other sections stay out";
+    EXPECT_EQ(values.ReadInteger("ivideosize", 0), 2);
+    EXPECT_EQ(values.ReadInteger("iVolume", 3), 3);
+    EXPECT_TRUE(TIniFile(folder_ + "/missing.ini").ReadSectionValues("formatInfo0").Empty());
+}
+
 TEST_F(IniFileTest, IntegersAreWholeDecimalTextElseTheDefault) {
     struct Case {
         const char* text;

@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QTest>
+#include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "app/app_paths.h"
 #include "app/ini_file.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "profiles/catalogue_list.h"
 
 namespace zarvex {
 namespace {
@@ -77,6 +81,59 @@ TEST_F(MainFormTest, FirstShowAppliesStoredSettings) {
     EXPECT_TRUE(main.MuteBox()->isChecked());
     EXPECT_EQ(main.OutputFolderBox()->text(), "/srv/out");
     EXPECT_EQ(main.FormatCode(), 2201);
+}
+
+TEST_F(MainFormTest, FirstShowFillsTheProfilePickerAndTheHiddenFormatList) {
+    const std::string stored =
+        "[settings]\nFormatName=DVD - PAL MPEG-2 Moive (*.mpg)\nFormatCode=2201\nOutPutFormat=3\n"
+        "[lstformat]\n22=0\n";
+    WriteSettings(stored);
+    TfrmMain& main = Open();
+    EXPECT_EQ(main.ProfileBox()->text(), "DVD - PAL MPEG-2 Moive (*.mpg)");
+    EXPECT_EQ(main.CatalogueList()->Catalogue().RowCount(), 30);
+    EXPECT_EQ(main.CatalogueList()->Catalogue().SelectedRow(), 24);
+    EXPECT_FALSE(main.CatalogueList()->isVisible());
+    for (QWidget* box :
+         {static_cast<QWidget*>(main.ProfileBox()), static_cast<QWidget*>(main.OutputFolderBox())})
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(246, 247, 248));
+
+    QComboBox* formats = main.HiddenFormatList();
+    EXPECT_FALSE(formats->isVisible());
+    ASSERT_EQ(formats->count(), 6);
+    EXPECT_EQ(formats->currentText(), "MP3 MPEG Layer-3 Audio (*.mp3)");
+    EXPECT_EQ(formats->maxVisibleItems(), 6);
+    EXPECT_EQ(SettingsText(), stored) << "restoring writes nothing";
+    formats->setCurrentIndex(5);
+    EXPECT_EQ(TIniFile(settingsFile).ReadInteger("settings", "OutPutFormat", -1), 5);
+}
+
+TEST_F(MainFormTest, AProfilePickedFromTheDropUpListBecomesCurrent) {
+    TfrmMain& main = Open();
+    TCatalogueList* list = main.CatalogueList();
+    QTest::mouseClick(main.ProfileArrow(), Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    const QPoint boxTop = main.ProfileBox()->mapTo(list->parentWidget(), QPoint(0, 0));
+    EXPECT_EQ(list->geometry().bottom() + 1, boxTop.y());
+    EXPECT_EQ(list->x(), boxTop.x());
+    EXPECT_EQ(list->width(), main.ProfileBox()->width());
+
+    const auto press = [list](int row, int x) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(x, list->RowRect(row).center().y()));
+    };
+    list->ScrollToRow(22);
+    press(22, 8);  // expands "DVD Video"
+    list->ScrollToRow(24);
+    press(24, 60);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(main.FormatCode(), 2201);
+    EXPECT_EQ(main.ProfileBox()->text(), "DVD - PAL MPEG-2 Moive (*.mpg)");
+
+    messages.Answer(TMsgResult::Yes);
+    ASSERT_TRUE(main.close());
+    const TIniFile settings(settingsFile);
+    EXPECT_EQ(settings.ReadInteger("settings", "FormatCode", 0), 2201);
+    for (int group = 0; group < 28; ++group)
+        EXPECT_EQ(settings.ReadBool("lstformat", std::to_string(group), false), group != 22) << group;
 }
 
 TEST_F(MainFormTest, SkinMenuChecksTheStoredThemeAndIgnoresUnknownIndexes) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+namespace zarvex {
+
+// Colours of the catalogue list and of the boxes painted like it.
+inline const QColor CatalogueBackground(246, 247, 248);
+inline const QColor CatalogueHighlight(185, 204, 236);
+inline const QColor CatalogueHighlightFrame(122, 160, 218);
+inline const QColor CatalogueProfileText(0, 0, 128);
+
+// Paints the catalogue rows: 20 pixels high; group rows bold with their expander glyph and
+// group icon, profile rows in navy and indented; the highlighted row framed in blue.
+class TCatalogueDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+}  // namespace zarvex
