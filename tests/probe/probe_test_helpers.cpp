@@ -27,21 +27,6 @@ AVFormatInputPtr OpenInput(const std::string& path) {
     return input;
 }
 
-void PrintTo(const TLogged& logged, std::ostream* out) {
-    *out << "{level " << logged.Level << ", \"" << logged.Text << "\"}";
-}
-
-TLogCapture::TLogCapture(const void* sender) {
-    TFFLogger::Instance().SetOnLog(
-        [this, sender](const void* from, std::uint64_t, TLogLevel level, const std::string& message) {
-            if (from == sender) messages_.push_back({level, message});
-        });
-}
-
-TLogCapture::~TLogCapture() {
-    TFFLogger::Instance().SetOnLog(nullptr);
-}
-
 std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

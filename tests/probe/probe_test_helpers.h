@@ -6,6 +6,7 @@
 
 #include "engine/services/ff_ptr.h"
 #include "engine/services/log_level.h"
+#include "log_capture.h"
 
 namespace zarvex {
 
@@ -15,26 +16,8 @@ void LoadEngineLibraries();
 // An input opened and analysed by the test itself, for attaching to a probe.
 AVFormatInputPtr OpenInput(const std::string& path);
 
-struct TLogged {
-    TLogLevel Level;
-    std::string Text;
-    bool operator==(const TLogged&) const = default;
-};
-void PrintTo(const TLogged& logged, std::ostream* out);
-
-// The messages one sender hands to the engine's logger while this object lives.
-class TLogCapture {
-public:
-    explicit TLogCapture(const void* sender);
-    ~TLogCapture();
-    TLogCapture(const TLogCapture&) = delete;
-    TLogCapture& operator=(const TLogCapture&) = delete;
-
-    const std::vector<TLogged>& Messages() const { return messages_; }
-
-private:
-    std::vector<TLogged> messages_;
-};
+using test::TLogCapture;
+using test::TLogged;
 
 // The lines of a text whose every line ends with "\r\n"; a bare "\n" fails the calling test.
 std::vector<std::string> CrLfLines(const std::string& text);

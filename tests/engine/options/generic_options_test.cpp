@@ -99,7 +99,7 @@ TEST_F(GenericOptionsTest, ReportsRejectedValuesAndIgnoresUnknownNames) {
     EXPECT_FALSE(options_.SetGeneric("no_such_option", "1"));
     EXPECT_FALSE(options_.SetGeneric("  ", "1"));
     EXPECT_FALSE(options_.SetGeneric("g", "  "));
-    EXPECT_TRUE(log_.Lines().empty());
+    EXPECT_TRUE(log_.Messages().empty());
     EXPECT_TRUE(options_.Generic().SetNames().empty());
 }
 

@@ -334,12 +334,12 @@ TEST_F(OptionTableTest, ListsLogTheLibrariesFormatTables) {
     int pixelFormats = 0;
     for (const AVPixFmtDescriptor* d = av_pix_fmt_desc_next(nullptr); d; d = av_pix_fmt_desc_next(d))
         ++pixelFormats;
-    EXPECT_EQ(log_.Lines().size(), static_cast<std::size_t>(pixelFormats + 1));
+    EXPECT_EQ(log_.Messages().size(), static_cast<std::size_t>(pixelFormats + 1));
     EXPECT_EQ(state_.PixelFormat, AV_PIX_FMT_NONE);
 
     log_.Clear();
     options_.Apply("sample_fmt", "list");
-    EXPECT_EQ(log_.Lines().size(), static_cast<std::size_t>(AV_SAMPLE_FMT_NB + 1));
+    EXPECT_EQ(log_.Messages().size(), static_cast<std::size_t>(AV_SAMPLE_FMT_NB + 1));
     options_.Apply("sample_fmt", "s16");
     EXPECT_EQ(state_.SampleFormat, AV_SAMPLE_FMT_S16);
 }

@@ -72,11 +72,11 @@ TEST_F(VideoHookTest, RefusesModulesThatCannotRun) {
         const int released = ReleaseCount();
         EXPECT_EQ(RefusalOf([&] { options_.Apply("vhook", item.Value); }),
                   "Failed to add video hook function: " + item.Value);
-        const auto lines = log_.Lines();
+        const auto lines = log_.Messages();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].Level, llError);
         if (!item.Logged.empty()) {
-            EXPECT_EQ(lines[0].Message, item.Logged);
+            EXPECT_EQ(lines[0].Text, item.Logged);
         }
         EXPECT_EQ(ReleaseCount(), released);
     }

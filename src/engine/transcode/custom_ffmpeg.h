@@ -1,0 +1,92 @@
+#pragma once
+
+// The transcoder core of one task: its option state, the input files it opened, the output
+// files it created with their first streams, and what the run needs to know about them.
+//
+//   TCustomFFmpeg task;
+//   task.Options().Apply("ss", "5");
+//   if (!task.OpenInput(name)) show(task.LastError());
+//   if (task.CreateOutput(outName, false) < 0) show(task.LastError());
+//
+// OpenInput and CreateOutput report failures through LastError; the new-stream calls raise
+// FFmpegException. File names are UTF-8; a name with ":" before its first "/" is still a file.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/options/option_host.h"
+#include "engine/options/task_options.h"
+#include "engine/services/base_component.h"
+#include "engine/transcode/transcode_files.h"
+
+namespace zarvex {
+
+class TCustomFFmpeg : public TFFBaseComponent, public IOptionHost {
+public:
+    TCustomFFmpeg();
+    ~TCustomFFmpeg() override;
+    TCustomFFmpeg(const TCustomFFmpeg&) = delete;
+    TCustomFFmpeg& operator=(const TCustomFFmpeg&) = delete;
+
+    TTaskOptions& Options() { return options_; }
+    const TTaskOptions& Options() const { return options_; }
+
+    // Opens and analyses an input with what the option state says for it, and takes the input's
+    // picture and sound parameters into the option state. False with LastError set on failure.
+    bool OpenInput(const std::string& fileName);
+
+    // Creates an output file with its video, audio and subtitle streams and opens it for writing.
+    // Returns the number of output files, the new one being the last (1 or more), or -1 with
+    // LastError set; a failed output leaves nothing behind. With join and more than one input the
+    // inputs are written one after another into this file, which then has one entry per input.
+    int CreateOutput(const std::string& fileName, bool join);
+
+    // Adds a stream to output file outputNumber (1 for the first, as CreateOutput counts), using up
+    // the kind's codec name and stream copy setting.
+    void NewVideoStream(int outputNumber);
+    void NewAudioStream(int outputNumber);
+    void NewSubtitleStream(int outputNumber);
+
+    const std::string& LastError() const { return lastError_; }
+    // Microseconds; -1 when unknown.
+    std::int64_t ExpectedDuration() const { return expectedDuration_; }
+    bool Joining() const { return joining_; }
+    // A filter chain ("vf") was set when the last output was created.
+    bool FilterMode() const { return filterMode_; }
+
+    const std::vector<TInputFile>& Inputs() const { return inputs_; }
+    // One entry per output file; when joining, the joined file once per input.
+    const std::vector<std::shared_ptr<TOutputFile>>& Outputs() const { return outputs_; }
+
+    // IOptionHost
+    std::vector<AVRational> InputVideoFrameRates() const override;
+    int OutputFileCount() const override { return static_cast<int>(outputs_.size()); }
+    void NewStream(AVMediaType type) override;
+    void SetExpectedDuration(std::int64_t microseconds) override { expectedDuration_ = microseconds; }
+
+protected:
+    std::vector<TInputFile>& InputFiles() { return inputs_; }
+    std::vector<std::shared_ptr<TOutputFile>>& OutputFiles() { return outputs_; }
+    void SetLastError(std::string text) { lastError_ = std::move(text); }
+
+private:
+    void OpenInputFile(const std::string& fileName);
+    int CreateOutputFile(const std::string& fileName, bool join);
+    TOutputFile& OutputOf(int outputNumber);
+    void AddVideoStream(TOutputFile& file);
+    void AddAudioStream(TOutputFile& file);
+    void AddSubtitleStream(TOutputFile& file);
+
+    TTaskOptions options_;
+    std::vector<TInputFile> inputs_;
+    std::vector<std::shared_ptr<TOutputFile>> outputs_;
+    std::int64_t expectedDuration_ = -1;
+    std::string lastError_;
+    bool joining_ = false;
+    bool filterMode_ = false;
+};
+
+}  // namespace zarvex
