@@ -18,7 +18,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string_view>
@@ -34,6 +33,10 @@
 #include "profiles/catalogue_list.h"
 #include "profiles/hidden_format_list.h"
 #include "profiles/profile_picker.h"
+#include "workflow/file_list_controller.h"
+#include "workflow/file_list_view.h"
+#include "workflow/probe_source_opener.h"
+#include "workflow/source_dialog.h"
 
 namespace zarvex {
 
@@ -79,6 +82,7 @@ TfrmMain::TfrmMain(TMainFormEnvironment environment)
 
     BuildMenus();
     BuildControls();
+    BuildFileList();
     LoadLibraries();
 }
 
@@ -95,25 +99,23 @@ void TfrmMain::BuildMenus() {
         return item;
     };
     auto pending = [](QMenu* menu, const char* caption) {
-        // Commands whose work arrives with the file list and the queue.
+        // Commands whose work arrives with the queue and the preferences.
         menu->addAction(QString::fromUtf8(caption))->setEnabled(false);
     };
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    pending(file, "&Add");
-    pending(file, "&Remove");
-    pending(file, "&Clear");
-    file->addSeparator();
-    pending(file, "&Start");
-    file->addSeparator();
-    action(file, "E&xit", [this] { close(); });
+    mnuFile_ = menuBar()->addMenu(QStringLiteral("&File"));
+    action(mnuFile_, "&Add", [this] { RunCommand(TListCommand::Add); });
+    action(mnuFile_, "&Remove", [this] { RunCommand(TListCommand::Remove); });
+    action(mnuFile_, "&Clear", [this] { RunCommand(TListCommand::Clear); });
+    mnuFile_->addSeparator();
+    pending(mnuFile_, "&Start");
+    mnuFile_->addSeparator();
+    action(mnuFile_, "E&xit", [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    for (const char* caption : {"&Crop", "&Trim", "&Video Effect && Water Mark"})
-        pending(edit, caption);
-    edit->addSeparator();
-    for (const char* caption : {"&Check All", "&Uncheck All", "&Reverse Check", "C&heck", "U&ncheck"})
-        pending(edit, caption);
+    mnuEdit_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    FillCommandMenu(mnuEdit_, EditMenuEntries());
+    pmnList_ = new QMenu(this);
+    FillCommandMenu(pmnList_, ListPopupMenuEntries());
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     mnuSkin_ = tools->addMenu(QStringLiteral("&Skin"));
@@ -159,13 +161,20 @@ void TfrmMain::BuildControls() {
     btnEdit_ = button("&Edit");
     btnStart_ = button("&Start");
     btnExit_ = button("E&xit");
-    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_}) {
-        b->setEnabled(false);
+    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_})
         toolbar->addWidget(b);
-    }
+    // Remove and Clear come on with the first file; Start waits for the queue.
+    for (QPushButton* b : {btnRemove_, btnClear_, btnStart_})
+        b->setEnabled(false);
     toolbar->addStretch();
     toolbar->addWidget(btnExit_);
     connect(btnExit_, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnAdd_, &QPushButton::clicked, this, Guarded([this](bool) { RunCommand(TListCommand::Add); }));
+    connect(btnRemove_, &QPushButton::clicked, this,
+            Guarded([this](bool) { RunCommand(TListCommand::Remove); }));
+    connect(btnClear_, &QPushButton::clicked, this,
+            Guarded([this](bool) { RunCommand(TListCommand::Clear); }));
+    connect(btnEdit_, &QPushButton::clicked, this, Guarded([this](bool) { ShowListMenuBelowEditButton(); }));
     layout->addLayout(toolbar);
 
     auto* body = new QHBoxLayout();
@@ -174,10 +183,8 @@ void TfrmMain::BuildControls() {
     // Left: the file list over the option panel and the profile picker.
     auto* left = new QVBoxLayout();
     body->addLayout(left, 1);
-    lvFiles_ = new QTreeWidget(central);
-    lvFiles_->setRootIsDecorated(false);
-    lvFiles_->setHeaderHidden(false);
-    lvFiles_->setColumnCount(0);
+    lvFiles_ = new TFileListView(central);
+    lvFiles_->SetTheme(currentTheme_);
     left->addWidget(lvFiles_, 1);
 
     pnlOptions_ = new QWidget(central);
@@ -276,6 +283,106 @@ void TfrmMain::BuildControls() {
     PaintCatalogueBackground(edtOutput_);
 }
 
+void TfrmMain::BuildFileList() {
+    ISourceDialog* dialog = env_.SourceDialog;
+    if (!dialog) dialog = (ownDialog_ = std::make_unique<TQtSourceDialog>(this)).get();
+    ISourceOpener* opener = env_.SourceOpener;
+    if (!opener) opener = (ownOpener_ = std::make_unique<TProbeSourceOpener>()).get();
+    files_ = new TFileListController(lvFiles_,
+                                     {identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
+                                      env_.Loader ? env_.Loader : &TFFmpegLoader::Instance(), dialog, opener,
+                                      [this](const std::string& line) { AddLogLine(line); }},
+                                     this);
+    connect(files_, &TFileListController::FilesAdded, this, Guarded([this] { FilesAdded(); }));
+    connect(files_, &TFileListController::ListEmptied, this, Guarded([this] { StopPreview(); }));
+    connect(lvFiles_, &TFileListView::RowDoubleClicked, this, Guarded([this](int) { PlaySelectedFile(); }));
+    connect(lvFiles_, &QWidget::customContextMenuRequested, this,
+            Guarded([this](const QPoint& at) { pmnList_->popup(lvFiles_->viewport()->mapToGlobal(at)); }));
+    // Queued: the add probes every file, and the drag source should not wait for that.
+    connect(lvFiles_, &TFileListView::PathsDropped, this, Guarded([this](const QStringList& paths) {
+                std::vector<std::string> dropped;
+                for (const QString& path : paths)
+                    dropped.push_back(path.toStdString());
+                files_->AddDropped(dropped);
+            }),
+            Qt::QueuedConnection);
+}
+
+TFileList& TfrmMain::FileList() const {
+    return files_->List();
+}
+
+void TfrmMain::FillCommandMenu(QMenu* menu, std::span<const TMenuEntry> entries) {
+    for (const TMenuEntry& entry : entries) {
+        if (entry.Command == TListCommand::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* item = menu->addAction(QString::fromUtf8(entry.Caption));
+        item->setData(static_cast<int>(entry.Command));
+        connect(item, &QAction::triggered, this,
+                Guarded([this, command = entry.Command](bool) { RunCommand(command); }));
+    }
+    connect(menu, &QMenu::aboutToShow, this, Guarded([this, menu] { CommandMenuShowing(menu); }));
+}
+
+void TfrmMain::CommandMenuShowing(QMenu* menu) {
+    for (QAction* item : menu->actions()) {
+        if (item->isSeparator()) continue;
+        const auto command = static_cast<TListCommand>(item->data().toInt());
+        if (command == TListCommand::Effects) item->setVisible(true);
+        item->setEnabled(CommandAvailable(command) && files_->Allows(command));
+    }
+}
+
+// The editing dialogs, the queue and the file information window come later; until then their
+// items stay disabled.
+bool TfrmMain::CommandAvailable(TListCommand command) const {
+    switch (command) {
+        case TListCommand::Crop:
+        case TListCommand::Trim:
+        case TListCommand::Effects:
+        case TListCommand::Start:
+        case TListCommand::VideoInformation:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void TfrmMain::RunCommand(TListCommand command) {
+    switch (command) {
+        case TListCommand::Add:
+            files_->AddFiles();
+            break;
+        case TListCommand::Remove:
+            files_->RemoveFile();
+            break;
+        case TListCommand::Clear:
+            files_->ClearFiles();
+            break;
+        default:
+            if (CommandAvailable(command)) files_->RunCheckCommand(command);
+            break;
+    }
+}
+
+void TfrmMain::ShowListMenuBelowEditButton() {
+    pmnList_->popup(btnEdit_->mapToGlobal(QPoint(0, btnEdit_->height())));
+}
+
+void TfrmMain::FilesAdded() {
+    btnRemove_->setEnabled(true);
+    btnClear_->setEnabled(true);
+    // The preview's "play once files are added" comes here.
+}
+
+// Hooks of the preview panel: playing the selected file on a double click, stopping when the
+// list is emptied.
+void TfrmMain::PlaySelectedFile() {}
+
+void TfrmMain::StopPreview() {}
+
 void TfrmMain::LoadLibraries() {
     TFFmpegLoader& loader = env_.Loader ? *env_.Loader : TFFmpegLoader::Instance();
     if (loader.IsLoaded(PlayerLibraries())) return;
@@ -307,6 +414,8 @@ void TfrmMain::FirstShow() {
     for (QToolButton* b : {imgbtnPause_, imgbtnStop_, imgbtnSnap_})
         b->setEnabled(false);
     trcPreview_->setEnabled(false);
+
+    lvFiles_->ResetColumns();
 
     const TIniFile settings = Settings();
     FillHiddenFormatList(settings);
@@ -349,6 +458,7 @@ void TfrmMain::ChooseSkin(int theme) {
     hide();
     ApplyTheme(theme);
     currentTheme_ = theme;
+    lvFiles_->SetTheme(theme);
     for (int i = 0; i < ThemeCount; ++i)
         skinActions_[i]->setChecked(i == theme);
     checkedSkin_ = theme;

@@ -3,12 +3,14 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/desktop.h"
 #include "app/global_object.h"
 #include "app/message_box.h"
 #include "app/themes.h"
+#include "workflow/list_commands.h"
 
 class QAction;
 class QCheckBox;
@@ -20,12 +22,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QToolButton;
-class QTreeWidget;
 
 namespace zarvex {
 
+class ISourceDialog;
+class ISourceOpener;
 class TCatalogueList;
 class TFFmpegLoader;
+class TFileList;
+class TFileListController;
+class TFileListView;
 class TIniFile;
 class TProfilePicker;
 class TfrmAbout;
@@ -36,7 +42,9 @@ struct TMainFormEnvironment {
     std::string SettingsFile;      // empty: the usual place for that folder
     IMessageBox* Messages = nullptr;
     IDesktop* Desktop = nullptr;
-    TFFmpegLoader* Loader = nullptr;  // the process-wide loader when not given
+    TFFmpegLoader* Loader = nullptr;        // the process-wide loader when not given
+    ISourceDialog* SourceDialog = nullptr;  // Qt's file dialog when not given
+    ISourceOpener* SourceOpener = nullptr;  // the media probe when not given
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -61,6 +69,16 @@ public:
     TCatalogueList* CatalogueList() const { return lstFormat_; }
     TProfilePicker* ProfilePicker() const { return picker_; }
     QComboBox* HiddenFormatList() const { return cmbFormat_; }
+    TFileListView* FileListView() const { return lvFiles_; }
+    TFileList& FileList() const;
+    QMenu* FileMenu() const { return mnuFile_; }
+    QMenu* EditMenu() const { return mnuEdit_; }
+    QMenu* ListMenu() const { return pmnList_; }
+    QPushButton* AddButton() const { return btnAdd_; }
+    QPushButton* RemoveButton() const { return btnRemove_; }
+    QPushButton* ClearButton() const { return btnClear_; }
+    QPushButton* EditButton() const { return btnEdit_; }
+    QPushButton* StartButton() const { return btnStart_; }
 
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
@@ -81,6 +99,15 @@ private:
     void SkinMenuShowing();
     void ChooseSkin(int theme);
     void ShowAbout();
+    void BuildFileList();
+    void FillCommandMenu(QMenu* menu, std::span<const TMenuEntry> entries);
+    void CommandMenuShowing(QMenu* menu);
+    bool CommandAvailable(TListCommand command) const;
+    void RunCommand(TListCommand command);
+    void ShowListMenuBelowEditButton();
+    void FilesAdded();
+    void PlaySelectedFile();
+    void StopPreview();
 
     TMainFormEnvironment env_;
     std::unique_ptr<TGlobalObject> identity_;
@@ -90,12 +117,19 @@ private:
     bool firstShowDone_ = false;
     bool closeWithoutAsking_ = false;
 
+    std::unique_ptr<ISourceDialog> ownDialog_;
+    std::unique_ptr<ISourceOpener> ownOpener_;
+
+    QMenu* mnuFile_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QMenu* pmnList_ = nullptr;
     QMenu* mnuSkin_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
     TfrmAbout* frmAbout_ = nullptr;
 
     QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
-    QTreeWidget* lvFiles_;
+    TFileListView* lvFiles_;
+    TFileListController* files_ = nullptr;
     QLineEdit* edtFormat_;
     QToolButton* imgbtnFormat_;
     TCatalogueList* lstFormat_;

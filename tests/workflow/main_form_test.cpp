@@ -11,14 +11,12 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/app_paths.h"
 #include "app/ini_file.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "main_form_fixture.h"
 #include "profiles/catalogue_list.h"
 
 namespace zarvex {
@@ -26,40 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MainFormTest : public testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("zarvex-main-" + std::to_string(::getpid()) + "-" +
-                                              testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        settingsFile = (folder / "zarvexvideoaudioconverter.ini").string();
-    }
-    void TearDown() override {
-        form.reset();
-        fs::remove_all(folder);
-    }
-
-    void WriteSettings(const std::string& text) { std::ofstream(settingsFile) << text; }
-    std::string SettingsText() const {
-        std::ifstream in(settingsFile);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    TfrmMain& Open(TFFmpegLoader* loader = nullptr) {
-        form = std::make_unique<TfrmMain>(
-            TMainFormEnvironment{folder.string() + "/", settingsFile, &messages, &desktop, loader});
-        form->show();
-        return *form;
-    }
-
-    fs::path folder;
-    std::string settingsFile;
-    TScriptedMessageBox messages;
-    TRecordingDesktop desktop;
-    std::unique_ptr<TfrmMain> form;
-};
+class MainFormTest : public TMainFormFixture {};
 
 TEST_F(MainFormTest, FirstShowWithoutSettingsUsesTheDefaults) {
     TfrmMain& main = Open();

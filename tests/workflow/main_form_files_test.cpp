@@ -1,0 +1,249 @@
+// The main window's file list: adding, removing and clearing through the tool-bar, the menus and
+// drops, with the enabling rules of the menus.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "app/ini_file.h"
+#include "engine/services/ffmpeg_loader.h"
+#include "main_form_fixture.h"
+#include "test_media.h"
+#include "workflow/file_columns.h"
+#include "workflow/file_list.h"
+#include "workflow/file_list_view.h"
+#include "workflow/probe_source_opener.h"
+
+namespace zarvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainFormFilesTest : public TMainFormFixture {
+protected:
+    void SetUp() override {
+        TMainFormFixture::SetUp();
+        // Output names are made at Add, in this folder (created on demand).
+        WriteSettings("[settings]\nOutPutDir=" + (folder / "out").string() + "\n");
+    }
+
+    // Adds the paths through the "&Add" button and the open dialog.
+    void AddThroughButton(TfrmMain& main, std::vector<std::string> paths) {
+        dialog.Answer(std::move(paths));
+        QTest::mouseClick(main.AddButton(), Qt::LeftButton);
+    }
+    static std::vector<std::string> Column(TfrmMain& main, int column) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < main.FileList().Count(); ++row)
+            texts.push_back(CellText(main.FileList().Row(row), column));
+        return texts;
+    }
+    // Caption -> enabled, for the menu's items as they are once it opens.
+    static std::map<std::string, bool> Opened(QMenu* menu) {
+        emit menu->aboutToShow();
+        std::map<std::string, bool> items;
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator()) items[item->text().toStdString()] = item->isEnabled();
+        return items;
+    }
+    static QAction* Item(QMenu* menu, const char* caption) {
+        for (QAction* item : menu->actions())
+            if (item->text() == QString::fromUtf8(caption)) return item;
+        ADD_FAILURE() << caption;
+        return nullptr;
+    }
+};
+
+TEST_F(MainFormFilesTest, AddingFromTheDialogFillsTheListAndEnablesRemoveAndClear) {
+    TfrmMain& main = Open();
+    EXPECT_TRUE(main.AddButton()->isEnabled());
+    EXPECT_TRUE(main.EditButton()->isEnabled());
+    EXPECT_FALSE(main.RemoveButton()->isEnabled());
+    EXPECT_FALSE(main.ClearButton()->isEnabled());
+
+    QTest::mouseClick(main.AddButton(), Qt::LeftButton);  // cancelled
+    EXPECT_EQ(dialog.Shown(), 1);
+    EXPECT_EQ(main.FileList().Count(), 0);
+    EXPECT_FALSE(main.RemoveButton()->isEnabled());
+
+    fakeOpener.Durations["/m/b.avi"] = 59'900'000;
+    fakeOpener.Broken["/m/notes.avi"] = "Invalid data found when processing input";
+    AddThroughButton(main, {"/m/a.mp4", "/m/a.mp4", folder.string(), "/m/notes.avi", "/m/b.avi"});
+    EXPECT_EQ(Column(main, fcSource), (std::vector<std::string>{"/m/a.mp4", "/m/b.avi"}));
+    EXPECT_EQ(Column(main, fcLength), (std::vector<std::string>{"2", "59"}));
+    EXPECT_EQ(Column(main, fcDestination), (std::vector<std::string>{"a_(new).mp4", "b_(new).mp4"}));
+    EXPECT_EQ(main.FileList().CheckedRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(main.FileList().Row(1).Record.TargetFile, (folder / "out" / "b_(new).mp4").string());
+    EXPECT_EQ(main.FileListView()->SelectedRow(), 0);
+    EXPECT_TRUE(main.RemoveButton()->isEnabled());
+    EXPECT_TRUE(main.ClearButton()->isEnabled());
+    EXPECT_FALSE(main.StartButton()->isEnabled()) << "Start waits for the queue";
+    EXPECT_TRUE(messages.Boxes().empty()) << "skipped files are not reported";
+
+    main.FileListView()->SelectRow(1);
+    AddThroughButton(main, {"/m/b.avi", "/m/B.avi"});
+    EXPECT_EQ(Column(main, fcSource), (std::vector<std::string>{"/m/a.mp4", "/m/b.avi", "/m/B.avi"}));
+    EXPECT_EQ(main.FileListView()->SelectedRow(), 0) << "every Add selects the first row";
+}
+
+TEST_F(MainFormFilesTest, AddProbesTheSourcesAndNamesTheirOutputForTheCurrentProfile) {
+    testmedia::TTempFolder media;
+    const std::string clip = testmedia::MakeBarsAndTone(media.Path("bars.mp4"));
+    const std::string text = testmedia::MakeTextFile(media.Path("not_video.avi"));
+    std::ofstream(folder / "zarvexaudioformat.ini") << "[formatInfo2201]\nFileExt=mpg\n";
+    WriteSettings("[settings]\nOutPutDir=" + (folder / "out").string() +
+                  "\nFormatCode=2201\n[formatInfo2201]\nparazoom=full\n");
+    TProbeSourceOpener probe;
+    TfrmMain& main = Open(nullptr, &probe);
+
+    AddThroughButton(main, {text, clip});
+    ASSERT_EQ(main.FileList().Count(), 1);
+    const TFileRow& row = main.FileList().Row(0);
+    EXPECT_EQ(row.Record.SourceFile, clip);
+    EXPECT_EQ(row.Record.ItemIndex, 1);
+    EXPECT_EQ(row.Record.ZoomMode, "full");
+    EXPECT_EQ(row.Record.TargetFile, (folder / "out" / "bars_(new).mpg").string());
+    EXPECT_EQ(CellText(row, fcLength), "2");
+    EXPECT_EQ(CellText(row, fcTrimmedLength), "2");
+    EXPECT_EQ(CellText(row, fcDestination), "bars_(new).mpg");
+    EXPECT_TRUE(fs::is_directory(folder / "out"));
+}
+
+TEST_F(MainFormFilesTest, AddDoesNothingWhenTheEngineLibrariesDoNotLoad) {
+    std::vector<TLibraryItem> table = DefaultLibraryTable();
+    for (TLibraryItem& item : table)
+        if (item.Index == liAVCodec) item.RuntimeMajor = [] { return 58; };
+    TFFmpegLoader loader(table);
+    TfrmMain& main = Open(&loader);
+    main.LogMemo()->clear();
+
+    AddThroughButton(main, {"/m/a.mp4"});
+    EXPECT_EQ(dialog.Shown(), 0);
+    EXPECT_EQ(main.FileList().Count(), 0);
+    EXPECT_EQ(main.LogMemo()->toPlainText().toStdString(), loader.LastError());
+}
+
+TEST_F(MainFormFilesTest, RemoveSelectsTheRowInItsPlaceAndClearEmptiesTheList) {
+    TfrmMain& main = Open();
+    AddThroughButton(main, {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4", "/m/d.mp4"});
+    TFileListView* view = main.FileListView();
+
+    view->SelectRow(1);
+    QTest::mouseClick(main.RemoveButton(), Qt::LeftButton);
+    EXPECT_EQ(Column(main, fcSource), (std::vector<std::string>{"/m/a.mp4", "/m/c.mp4", "/m/d.mp4"}));
+    EXPECT_EQ(view->SelectedRow(), 1) << "the former third row";
+
+    view->SelectRow(2);
+    Item(main.FileMenu(), "&Remove")->trigger();
+    EXPECT_EQ(Column(main, fcSource), (std::vector<std::string>{"/m/a.mp4", "/m/c.mp4"}));
+    EXPECT_EQ(view->SelectedRow(), 1) << "the new last row";
+
+    view->clearSelection();
+    QTest::mouseClick(main.RemoveButton(), Qt::LeftButton);
+    EXPECT_EQ(main.FileList().Count(), 2) << "nothing selected, nothing removed";
+
+    QTest::mouseClick(main.ClearButton(), Qt::LeftButton);
+    EXPECT_EQ(main.FileList().Count(), 0);
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    QTest::mouseClick(main.ClearButton(), Qt::LeftButton);  // an empty list stays as it is
+    EXPECT_TRUE(messages.Boxes().empty());
+}
+
+TEST_F(MainFormFilesTest, ColumnsGetTheirWidthsBackOnlyWhenTheListGetsItsFirstRow) {
+    TfrmMain& main = Open();
+    QHeaderView* header = main.FileListView()->header();
+    AddThroughButton(main, {"/m/a.mp4"});
+    header->resizeSection(0, 300);
+    AddThroughButton(main, {"/m/b.mp4"});
+    EXPECT_EQ(header->sectionSize(0), 300) << "a list with rows keeps the user's widths";
+
+    Item(main.ListMenu(), "Clear")->trigger();
+    AddThroughButton(main, {"/m/c.mp4"});
+    for (int column = 0; column < FileColumnCount; ++column)
+        EXPECT_EQ(header->sectionSize(column), FileColumns()[column].Width) << column;
+}
+
+TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
+    TfrmMain& main = Open();
+    using Items = std::map<std::string, bool>;
+    const Items emptyPopup{
+        {"&Crop", false}, {"&Trim", false},           {"&Video Effect && Water Mark", false},
+        {"Add", true},    {"Remove", false},          {"Clear", false},
+        {"Start", false}, {"Video Infomation", false}};
+    EXPECT_EQ(Opened(main.ListMenu()), emptyPopup);
+
+    AddThroughButton(main, {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"});
+    Items selectedPopup = emptyPopup;
+    selectedPopup["Remove"] = selectedPopup["Clear"] = true;  // the others come with their windows
+    EXPECT_EQ(Opened(main.ListMenu()), selectedPopup);
+    const Items selectedEdit{
+        {"&Crop", false},     {"&Trim", false},       {"&Video Effect && Water Mark", false},
+        {"&Check All", true}, {"&Uncheck All", true}, {"&Reverse Check", true},
+        {"C&heck", true},     {"U&ncheck", true}};
+    EXPECT_EQ(Opened(main.EditMenu()), selectedEdit);
+
+    Item(main.EditMenu(), "&Uncheck All")->trigger();
+    main.FileListView()->SelectRow(1);
+    Item(main.EditMenu(), "C&heck")->trigger();
+    EXPECT_EQ(main.FileList().CheckedRows(), (std::vector<int>{1}));
+    Item(main.EditMenu(), "&Reverse Check")->trigger();
+    EXPECT_EQ(main.FileList().CheckedRows(), (std::vector<int>{0, 2}));
+
+    main.FileListView()->clearSelection();
+    EXPECT_EQ(Opened(main.ListMenu()), emptyPopup);
+    for (const auto& [caption, enabled] : Opened(main.EditMenu()))
+        EXPECT_FALSE(enabled) << caption;
+    EXPECT_TRUE(Item(main.EditMenu(), "&Video Effect && Water Mark")->isVisible());
+}
+
+TEST_F(MainFormFilesTest, TheEditButtonAndARightClickOpenThePopUpMenu) {
+    TfrmMain& main = Open();
+    QMenu* menu = main.ListMenu();
+    QTest::mouseClick(main.EditButton(), Qt::LeftButton);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), main.EditButton()->mapToGlobal(QPoint(0, main.EditButton()->height())));
+    menu->hide();
+
+    QWidget* viewport = main.FileListView()->viewport();
+    const QPoint at(60, 30);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &click);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), viewport->mapToGlobal(at));
+    menu->hide();
+}
+
+TEST_F(MainFormFilesTest, DroppedFilesAndFoldersAreAddedLikeChosenOnes) {
+    const fs::path clips = folder / "clips";
+    fs::create_directories(clips);
+    for (const char* name : {"b.mkv", "a.MP4", "readme.txt"})
+        std::ofstream(clips / name) << "x";
+    TfrmMain& main = Open();
+    AddThroughButton(main, {(clips / "b.mkv").string()});
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/m/z.avi")),
+                  QUrl::fromLocalFile(QString::fromStdString(clips.string()))});
+    QWidget* viewport = main.FileListView()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(main.FileList().Count(), 1) << "the files are added once the drop is over";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Column(main, fcSource),
+              (std::vector<std::string>{(clips / "b.mkv").string(), "/m/z.avi", (clips / "a.MP4").string()}));
+    EXPECT_EQ(dialog.Shown(), 1) << "a drop opens no dialog";
+}
+
+}  // namespace
+}  // namespace zarvex

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/desktop.h"
+#include "app/message_box.h"
+#include "fake_source_opener.h"
+#include "workflow/main_form.h"
+#include "workflow/source_dialog.h"
+
+namespace zarvex {
+
+// A main window over a fresh executable folder with its settings file, a scripted message box
+// and desktop, a scripted open dialog and, unless a test asks for the real probe, a fake opener.
+class TMainFormFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("zarvex-main-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        settingsFile = (folder / "zarvexvideoaudioconverter.ini").string();
+    }
+    void TearDown() override {
+        form.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    void WriteSettings(const std::string& text) { std::ofstream(settingsFile) << text; }
+    std::string SettingsText() const {
+        std::ifstream in(settingsFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    TfrmMain& Open(TFFmpegLoader* loader = nullptr, ISourceOpener* opener = nullptr) {
+        form = std::make_unique<TfrmMain>(TMainFormEnvironment{folder.string() + "/", settingsFile, &messages,
+                                                               &desktop, loader, &dialog,
+                                                               opener ? opener : &fakeOpener});
+        form->show();
+        return *form;
+    }
+
+    std::filesystem::path folder;
+    std::string settingsFile;
+    TScriptedMessageBox messages;
+    TRecordingDesktop desktop;
+    TScriptedSourceDialog dialog;
+    TFakeSourceOpener fakeOpener;
+    std::unique_ptr<TfrmMain> form;
+};
+
+}  // namespace zarvex
