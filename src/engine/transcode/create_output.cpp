@@ -130,6 +130,7 @@ int TCustomFFmpeg::CreateOutputFile(const std::string& fileName, bool join) {
         if (const int opened = avio_open(&output->pb, output->url, AVIO_FLAG_WRITE); opened < 0)
             throw FFmpegException(ErrorText(fileName, opened));
         if (!existed) rollback.CreatedFile(fileName);
+        file->CreatedFile = !existed;
     }
 
     output->max_delay = static_cast<int>(state.MuxMaxDelay * AV_TIME_BASE);

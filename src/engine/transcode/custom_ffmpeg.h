@@ -8,8 +8,12 @@
 //   if (!task.OpenInput(name)) show(task.LastError());
 //   if (task.CreateOutput(outName, false) < 0) show(task.LastError());
 //
+//   task.SetEvents(&events);           // optional: progress, hook, preview, probe detach
+//   task.Transcode();                  // raises FFmpegException with the failure text
+//
 // OpenInput and CreateOutput report failures through LastError; the new-stream calls raise
 // FFmpegException. File names are UTF-8; a name with ":" before its first "/" is still a file.
+// Transcode runs on the calling thread; another thread may stop or pause it through Control().
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +24,8 @@
 #include "engine/options/option_host.h"
 #include "engine/options/task_options.h"
 #include "engine/services/base_component.h"
+#include "engine/transcode/run_control.h"
+#include "engine/transcode/transcode_events.h"
 #include "engine/transcode/transcode_files.h"
 
 namespace zarvex {
@@ -49,6 +55,21 @@ public:
     void NewVideoStream(int outputNumber);
     void NewAudioStream(int outputNumber);
     void NewSubtitleStream(int outputNumber);
+
+    // Converts: prepares the streams, runs the packet loop, writes the trailers, then releases
+    // every file (ReleaseFiles), also on failure. The inputs and outputs are gone afterwards: a
+    // task runs once.
+    void Transcode();
+    // The last Transcode reached the end of its inputs without a stop request.
+    bool Finished() const { return finished_; }
+    TRunControl& Control() { return control_; }
+    // The receiver of the run's events; not owned, nullptr for none.
+    void SetEvents(ITranscodeEvents* events) { events_ = events; }
+    // Least time between two progress reports, microseconds (500 000 unless set).
+    void SetProgressInterval(std::int64_t microseconds) { progressInterval_ = microseconds; }
+    // Closes every output file, deleting one of size 0 that this task created, and every input
+    // after telling the events receiver. Safe to call more than once.
+    void ReleaseFiles();
 
     const std::string& LastError() const { return lastError_; }
     // Microseconds; -1 when unknown.
@@ -87,6 +108,10 @@ private:
     std::string lastError_;
     bool joining_ = false;
     bool filterMode_ = false;
+    bool finished_ = false;
+    TRunControl control_;
+    ITranscodeEvents* events_ = nullptr;
+    std::int64_t progressInterval_ = 500000;
 };
 
 }  // namespace zarvex

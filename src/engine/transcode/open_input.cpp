@@ -180,9 +180,9 @@ void TCustomFFmpeg::OpenInputFile(const std::string& fileName) {
 
     std::int64_t seekPosition = taken.StartTime;
     if (context->start_time != AV_NOPTS_VALUE) seekPosition += context->start_time;
-    if (taken.StartTime != 0 && av_seek_frame(context.get(), -1, seekPosition, AVSEEK_FLAG_BACKWARD) < 0 &&
-        state.Verbosity > 0) {
-        TFFLogger::Instance().LogFmt(this, llVerbose, "%s: could not seek to position %0.3f",
+    // A failed seek reads from the beginning; the run then trims what comes before the start.
+    if (taken.StartTime != 0 && av_seek_frame(context.get(), -1, seekPosition, AVSEEK_FLAG_BACKWARD) < 0) {
+        TFFLogger::Instance().LogFmt(this, llWarning, "%s: could not seek to position %0.3f",
                                      fileName.c_str(), static_cast<double>(seekPosition) / AV_TIME_BASE);
     }
 
@@ -198,6 +198,7 @@ void TCustomFFmpeg::OpenInputFile(const std::string& fileName) {
     if (context->duration != AV_NOPTS_VALUE)
         expectedDuration_ = std::max(expectedDuration_, context->duration);
     input.TsOffset = state.CopyTimestamps ? state.InputTsOffset : state.InputTsOffset - seekPosition;
+    if (taken.StartTime != 0) input.FirstTime = seekPosition + input.TsOffset;
     if (state.Verbosity >= 0)
         av_dump_format(context.get(), static_cast<int>(inputs_.size()), FileUrl(fileName).c_str(), 0);
     input.Context = std::move(context);

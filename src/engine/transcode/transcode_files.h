@@ -24,7 +24,10 @@ struct TInputStream {
 struct TInputFile {
     std::string FileName;  // UTF-8, as given
     AVFormatInputPtr Context;
-    std::int64_t TsOffset = 0;          // microseconds, added to every time stamp read
+    std::int64_t TsOffset = 0;  // microseconds, added to every time stamp read
+    // The start position asked for ("ss"), on the task's time line: decoded frames before it are
+    // never delivered, whether the seek landed early or failed. AV_NOPTS_VALUE: none asked.
+    std::int64_t FirstTime = AV_NOPTS_VALUE;
     std::vector<TInputStream> Streams;  // one per stream of Context, same order
 };
 
@@ -43,6 +46,7 @@ struct TOutputFile {
     AVFormatOutputPtr Context;
     std::array<int, kMaxStreams> StreamIds{};  // "streamid": container id by stream index; 0: default
     std::vector<TOutputStream> Streams;        // one per stream of Context, same order
+    bool CreatedFile = false;                  // the file did not exist before this task opened it
 };
 
 }  // namespace zarvex
