@@ -39,8 +39,9 @@ TEncoders AddStreams(AVFormatContext* output, const TMediaSpec& media) {
                                                             std::llround(media.Seconds * rate), false));
     }
     for (const TAudioSpec& audio : media.Audio) {
+        const double seconds = media.Seconds - audio.StartSeconds;
         encoders.push_back(
-            std::make_unique<TStreamEncoder>(output, audio, std::llround(media.Seconds * audio.SampleRate)));
+            std::make_unique<TStreamEncoder>(output, audio, std::llround(seconds * audio.SampleRate)));
     }
     if (media.CoverArt) {
         TVideoSpec cover;

@@ -77,7 +77,9 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoSpec& video,
 }
 
 TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioSpec& audio, std::int64_t sampleCount)
-    : endPts_(sampleCount), toneHz_(audio.ToneHz) {
+    : nextPts_(std::llround(audio.StartSeconds * audio.SampleRate)),
+      endPts_(nextPts_ + sampleCount),
+      toneHz_(audio.ToneHz) {
     const AVCodec* codec = FindEncoder(audio.Codec, output->oformat->audio_codec);
     if (!Supports(codec->supported_samplerates, audio.SampleRate)) {
         throw std::runtime_error(std::string(codec->name) + " does not take " +

@@ -46,6 +46,8 @@ struct TAudioSpec {
     double ToneHz = 440.0;
     std::string Codec;  // encoder name; empty: the container's default
     std::string Language;
+    // Time of the first sample: the sound starts this late and still ends with the file.
+    double StartSeconds = 0.0;
 };
 
 // One MPEG-TS program (service); the muxer writes Provider and Name into the service table.

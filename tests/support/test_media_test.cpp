@@ -122,5 +122,27 @@ TEST_F(TestMediaTest, TimeStampsJumpTwentySecondsAfterTheFirstSecond) {
     EXPECT_EQ(jumps, 1);
 }
 
+TEST_F(TestMediaTest, LateSoundStartsAtItsStartTimeAndEndsWithTheFile) {
+    TMediaSpec spec = BarsAndToneSpec();
+    spec.Seconds = 1.0;
+    spec.Audio[0].Codec = "pcm_s16le";
+    spec.Audio[0].StartSeconds = 0.5;
+    const AVFormatInputPtr input = Open(MakeMedia(spec, folder_->Path("late.mkv")));
+    const AVPacketPtr packet(av_packet_alloc());
+    double first = -1;
+    double end = 0;
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        const AVStream* stream = input->streams[packet->stream_index];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            const double start = static_cast<double>(packet->pts) * av_q2d(stream->time_base);
+            if (first < 0) first = start;
+            end = start + static_cast<double>(packet->duration) * av_q2d(stream->time_base);
+        }
+        av_packet_unref(packet.get());
+    }
+    EXPECT_NEAR(first, 0.5, 0.001);
+    EXPECT_NEAR(end, 1.0, 0.001);
+}
+
 }  // namespace
 }  // namespace zarvex::testmedia

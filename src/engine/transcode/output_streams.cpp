@@ -54,6 +54,8 @@ TOutputStream PrepareSubtitleStream(const TTaskOptions& options, const TOutputFi
     slot.Encoder = NewEncoderContext(slot.NamedEncoder, AVMEDIA_TYPE_SUBTITLE, id, state.ThreadCount,
                                      state.SubtitleCodecTag);
     options.PrepareEncoder(slot.Encoder.get());
+    // The encoders refuse to open without a time base; the run hands them microseconds.
+    slot.Encoder->time_base = AV_TIME_BASE_Q;
     SetHeaderFlags(slot.Encoder.get(), output->oformat, state.VideoGlobalHeader);
     return slot;
 }

@@ -62,6 +62,7 @@ bool TTranscodeRun::Run() {
 }
 
 double TTranscodeRun::OutputSeconds(const TOutputStreamState& out) const {
+    if (out.Audio) return out.Audio->NextTime();
     if (out.EncodingNeeded) return static_cast<double>(out.SyncPts) * av_q2d(out.Encoder->time_base);
     const std::int64_t end = out.Writer ? out.Writer->EndTime() : AV_NOPTS_VALUE;
     return IsSet(end) ? static_cast<double>(end) * av_q2d(out.Stream->time_base) : 0.0;
@@ -302,7 +303,6 @@ int TTranscodeRun::DecodeAudio(TInputStreamState& in, const AVPacket* packet) {
     if (result < 0 && result != AVERROR_EOF) return -1;
     AVFrame* frame = decoded_.get();
     const AVRational base = in.Stream->time_base;
-    const int index = static_cast<int>(&in - inputStreams_.data());
     while ((result = avcodec_receive_frame(decoder, frame)) >= 0) {
         if (IsSet(frame->best_effort_timestamp)) {
             in.Pts = av_rescale_q(frame->best_effort_timestamp, base, AV_TIME_BASE_Q);
@@ -311,11 +311,7 @@ int TTranscodeRun::DecodeAudio(TInputStreamState& in, const AVPacket* packet) {
         }
         if (frame->sample_rate > 0)
             in.NextPts = in.Pts + std::int64_t{frame->nb_samples} * AV_TIME_BASE / frame->sample_rate;
-        if (Deliverable(in, in.Pts)) {
-            for (TOutputStreamState& out : outputStreams_) {
-                if (out.Source == index && out.EncodingNeeded) AudioOut(out, in, frame);
-            }
-        }
+        if (Deliverable(in, in.Pts)) DeliverAudio(in, frame);
         av_frame_unref(frame);
     }
     return result == AVERROR(EAGAIN) || result == AVERROR_EOF ? 0 : -1;
@@ -331,14 +327,12 @@ int TTranscodeRun::DecodeSubtitle(TInputStreamState& in, const AVPacket* packet)
     av_packet_unref(input);
     if (result < 0) return -1;
     if (!got) return 0;
-    if (packet && IsSet(packet->pts))
-        in.Pts = av_rescale_q(packet->pts, in.Stream->time_base, AV_TIME_BASE_Q);
-    const int index = static_cast<int>(&in - inputStreams_.data());
-    if (Deliverable(in, in.Pts)) {
-        for (TOutputStreamState& out : outputStreams_) {
-            if (out.Source == index && out.EncodingNeeded) SubtitleOut(out, in, subtitle);
-        }
-    }
+    // The output refuses a subtitle without a time of its own (a flush, or a packet without pts).
+    const std::int64_t pts = packet && IsSet(packet->pts)
+                                 ? av_rescale_q(packet->pts, in.Stream->time_base, AV_TIME_BASE_Q)
+                                 : AV_NOPTS_VALUE;
+    if (IsSet(pts)) in.Pts = pts;
+    if (Deliverable(in, in.Pts)) DeliverSubtitle(in, subtitle, pts);
     avsubtitle_free(&subtitle);
     return 0;
 }
@@ -380,7 +374,7 @@ void TTranscodeRun::DrainEncoders(int inputIndex) {
                 ReceiveVideoPackets(out);
                 break;
             case AVMEDIA_TYPE_AUDIO:
-                DrainAudio(out);
+                if (out.Audio) out.Audio->Drain();
                 break;
             default:
                 break;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/services/codec_lock.h"
@@ -73,10 +74,8 @@ TTranscodeRun::TTranscodeRun(const TRunSetup& setup)
       outPacket_(av_packet_alloc()),
       decoded_(av_frame_alloc()),
       filtered_(av_frame_alloc()),
-      encodeFrame_(av_frame_alloc()),
-      audioFrame_(av_frame_alloc()) {
-    if (!packet_ || !outPacket_ || !decoded_ || !filtered_ || !encodeFrame_ || !audioFrame_)
-        throw std::bad_alloc();
+      encodeFrame_(av_frame_alloc()) {
+    if (!packet_ || !outPacket_ || !decoded_ || !filtered_ || !encodeFrame_) throw std::bad_alloc();
 }
 
 TTranscodeRun::~TTranscodeRun() {
@@ -105,6 +104,7 @@ void TTranscodeRun::Prepare() {
         CopyMetadataMaps();
         CopyChapters();
         StartWriters();
+        StartAudioAndSubtitles();
         WriteHeaders();
     } catch (const FFmpegException&) {
         if (!mappingReported_) ReportMapping();
@@ -125,7 +125,7 @@ void TTranscodeRun::BuildInputTable() {
             in.Stream = file.Context->streams[s];
             in.Decoder = file.Streams[s].Decoder.get();
             in.NamedDecoder = file.Streams[s].NamedDecoder;
-            inputStreams_.push_back(in);
+            inputStreams_.push_back(std::move(in));
         }
     }
 }
@@ -361,6 +361,7 @@ void TTranscodeRun::OpenEncoders() {
         if (!codec)
             Fail(Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
                         static_cast<int>(encoder->codec_id), out.FileIndex, out.Index, type));
+        if (encoder->codec_type == AVMEDIA_TYPE_SUBTITLE) TakeSubtitleHeader(out);
         // The libraries choose the thread count; the "threads" option stays refused.
         encoder->thread_count = 0;
         int opened = 0;
@@ -384,25 +385,45 @@ void TTranscodeRun::OpenEncoders() {
 
 void TTranscodeRun::OpenDecoders() {
     for (TInputStreamState& in : inputStreams_) {
-        if (!in.DecodingNeeded) continue;
-        AVCodecContext* decoder = in.Decoder;
-        const std::string typeName = TypeName(decoder->codec_type);
-        const char* type = typeName.c_str();
-        const AVCodec* codec = in.NamedDecoder ? in.NamedDecoder : avcodec_find_decoder(decoder->codec_id);
-        if (!codec)
-            Fail(Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
-                        static_cast<int>(decoder->codec_id), in.FileIndex, in.StreamIndex, type));
-        decoder->thread_count = 0;
-        int opened = 0;
-        {
-            TCodecLockGuard guard(CodecLock());
-            opened = avcodec_open2(decoder, codec, nullptr);
-        }
-        if (opened < 0)
-            Fail(Format("Error while opening decoder for input stream #%d.%d (%s)", in.FileIndex,
-                        in.StreamIndex, type));
-        in.DecoderOpen = true;
+        if (in.DecodingNeeded) OpenDecoder(in);
     }
+}
+
+void TTranscodeRun::OpenDecoder(TInputStreamState& in) {
+    if (in.DecoderOpen) return;
+    AVCodecContext* decoder = in.Decoder;
+    const std::string typeName = TypeName(decoder->codec_type);
+    const char* type = typeName.c_str();
+    const AVCodec* codec = in.NamedDecoder ? in.NamedDecoder : avcodec_find_decoder(decoder->codec_id);
+    if (!codec)
+        Fail(Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
+                    static_cast<int>(decoder->codec_id), in.FileIndex, in.StreamIndex, type));
+    decoder->thread_count = 0;
+    int opened = 0;
+    {
+        TCodecLockGuard guard(CodecLock());
+        opened = avcodec_open2(decoder, codec, nullptr);
+    }
+    if (opened < 0)
+        Fail(Format("Error while opening decoder for input stream #%d.%d (%s)", in.FileIndex, in.StreamIndex,
+                    type));
+    in.DecoderOpen = true;
+}
+
+void TTranscodeRun::TakeSubtitleHeader(TOutputStreamState& out) {
+    // Text subtitle encoders refuse to open without the styles (an ASS header) that the source's
+    // decoder makes when it opens; so that decoder opens first.
+    AVCodecContext* encoder = out.Encoder;
+    if (encoder->subtitle_header) return;
+    TInputStreamState& in = inputStreams_[static_cast<std::size_t>(out.Source)];
+    OpenDecoder(in);
+    const AVCodecContext* decoder = in.Decoder;
+    if (!decoder->subtitle_header || decoder->subtitle_header_size <= 0) return;
+    // The encoder frees the header with the library's allocator.
+    encoder->subtitle_header = static_cast<std::uint8_t*>(av_mallocz(decoder->subtitle_header_size + 1));
+    if (!encoder->subtitle_header) throw std::bad_alloc();
+    std::memcpy(encoder->subtitle_header, decoder->subtitle_header, decoder->subtitle_header_size);
+    encoder->subtitle_header_size = decoder->subtitle_header_size;
 }
 
 void TTranscodeRun::StartTimeStamps() {
@@ -416,6 +437,7 @@ void TTranscodeRun::StartTimeStamps() {
         in.Dts = in.Pts;
         in.NextPts = AV_NOPTS_VALUE;
         in.NextDts = AV_NOPTS_VALUE;
+        in.AtStart = true;
     }
 }
 
@@ -508,6 +530,9 @@ void TTranscodeRun::ReportMapping() {
 
 void TTranscodeRun::CloseCodecs() {
     for (TOutputStreamState& out : outputStreams_) {
+        // They point at the encoder freed below.
+        out.Audio.reset();
+        out.Subtitles.reset();
         if (!out.EncoderOpen) continue;
         TCodecLockGuard guard(CodecLock());
         // A closed context cannot be opened again, so the whole encoder goes; the slot keeps nothing.

@@ -6,7 +6,7 @@
 //   run_preparation.cpp  stream tables, maps, copy and encoding set-up, codecs, headers
 //   packet_loop.cpp      input choice, reading, time-stamp repair, decoding, stream copy
 //   video_out.cpp        pre-processing, filters or crop and scale, sync, encoding
-//   audio_out.cpp        the audio step
+//   audio_out.cpp        audio and subtitle outputs: set-up and delivery
 //   run_report.cpp       progress reports, statistics lines, final report
 
 #include <cstdint>
@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "engine/options/task_options.h"
-#include "engine/transcode/audio_feed.h"
+#include "engine/transcode/audio_output.h"
 #include "engine/transcode/crop_scaler.h"
 #include "engine/transcode/packet_writer.h"
 #include "engine/transcode/run_control.h"
+#include "engine/transcode/s16_samples.h"
+#include "engine/transcode/subtitle_output.h"
 #include "engine/transcode/transcode_events.h"
 #include "engine/transcode/transcode_files.h"
 #include "engine/transcode/two_pass.h"
@@ -43,6 +45,9 @@ struct TInputStreamState {
     std::int64_t Pts = 0;
     std::int64_t NextPts = AV_NOPTS_VALUE;
     int Quality = 0;  // of the last decoded picture
+    // Audio: cleared once its first samples were padded or cut to meet the clock ("async").
+    bool AtStart = true;
+    std::unique_ptr<TS16Converter> Samples;  // decoded audio that some output encodes
 };
 
 struct TOutputStreamState {
@@ -62,9 +67,10 @@ struct TOutputStreamState {
     int Quality = 0;           // of the last coded frame (lambda)
     int PictureType = 0;
     std::int64_t CodedBytes = 0;
-    std::unique_ptr<TCropScaler> Scaler;       // outside filter mode
-    std::unique_ptr<TVideoFilterGraph> Graph;  // filter mode
-    std::unique_ptr<TAudioFeed> Audio;
+    std::unique_ptr<TCropScaler> Scaler;         // outside filter mode
+    std::unique_ptr<TVideoFilterGraph> Graph;    // filter mode
+    std::unique_ptr<TAudioOutput> Audio;         // encoded audio
+    std::unique_ptr<TSubtitleOutput> Subtitles;  // encoded subtitles
     std::unique_ptr<TPassLog> PassLog;
     std::unique_ptr<TPacketWriter> Writer;
 };
@@ -117,12 +123,15 @@ private:
     void PrepareVideoEncoding(TOutputStreamState& out);
     void PrepareTwoPass(TOutputStreamState& out);
     void OpenEncoders();
+    void TakeSubtitleHeader(TOutputStreamState& out);
     void OpenDecoders();
+    void OpenDecoder(TInputStreamState& in);
     void StartTimeStamps();
     void CopyMetadataMaps();
     void CopyChapters();
     void WriteHeaders();
     void StartWriters();
+    void StartAudioAndSubtitles();
     void ReportMapping();
     void Fail(const std::string& text);
     void CloseCodecs();
@@ -151,10 +160,9 @@ private:
     void LogSizeChange(const TInputStreamState& in, const AVFrame* picture);
 
     // audio_out.cpp
-    void AudioOut(TOutputStreamState& out, TInputStreamState& in, const AVFrame* decoded);
-    void EncodeAudio(TOutputStreamState& out, const AVFrame* frame);
-    void DrainAudio(TOutputStreamState& out);
-    void SubtitleOut(TOutputStreamState& out, TInputStreamState& in, const AVSubtitle& subtitle);
+    TPacketSink SinkOf(TOutputStreamState& out, AVRational packetTimeBase);
+    void DeliverAudio(TInputStreamState& in, const AVFrame* decoded);
+    void DeliverSubtitle(TInputStreamState& in, const AVSubtitle& subtitle, std::int64_t pts);
 
     // run_report.cpp
     void Report(bool last, int fileIndex);
@@ -192,8 +200,6 @@ private:
     AVFramePtr filtered_;
     AVFramePtr encodeFrame_;
     AVFramePtr preprocessed_;
-    AVFramePtr audioFrame_;
-    std::vector<std::uint8_t> subtitleBuffer_;
     struct TFileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
