@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "profiles/job_builder.h"
+
+namespace zarvex {
+
+class TCustomVIrozaVOR;
+
+// A job handed to the engine: the task's index, or -1 with the engine's reason.
+struct TSubmission {
+    int TaskIndex = -1;
+    std::string Error;
+};
+
+// Adds one job to the engine as a task with one output file (AddTask, then SetOutputFile). A task
+// whose output cannot be set is removed again, so a started run never holds a task that would
+// only fail.
+TSubmission SubmitJob(TCustomVIrozaVOR& engine, const TJob& job);
+
+}  // namespace zarvex
