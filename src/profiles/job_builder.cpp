@@ -48,6 +48,10 @@ constexpr std::string_view kPlainVideoCodecs[] = {
     "mjpeg",   "svq1",     "zlib",       "wmv1",    "wmv2",
 };
 constexpr std::string_view kDvdVideoCodec = "mpeg2video";
+constexpr std::string_view kDvVideoCodec = "dvvideo";
+// DV at NTSC's 480 lines is 4:1:1; the encoder refuses the 4:2:0 pictures it would otherwise get.
+constexpr int kNtscDvLines = 480;
+constexpr std::string_view kNtscDvPixelFormat = "pix_fmt=yuv411p";
 constexpr std::string_view kH264Codec = "libx264";
 
 struct TX264Preset {
@@ -257,6 +261,8 @@ void BuildVideo(const TlvFilesRecord& row, const TProfileChoices& choices, const
         const TFrameSize frame = TargetFrameSize(choices, sourceSize, out, messages);
         FitPicture(row.ZoomMode, sourceSize, frame,
                    {row.CropTop, row.CropLeft, row.CropBottom, row.CropRight}, out);
+        if (out.VideoCodec == kDvVideoCodec && frame.Height == kNtscDvLines)
+            out.ExtOptions = kNtscDvPixelFormat;
     }
 
     out.AudioCodec = AudioEncoder(choices.AudioEncoder, "");

@@ -52,6 +52,9 @@ TSourceMedia DescribeSource(TAVProbe& probe);
 // rows of one run never write the same file.
 std::string MakeOutputName(const std::string& sourceFile, const std::string& ext, TIniFile& settings,
                            IMessageBox& messages, std::set<std::string>* handedOut = nullptr);
+// The same in a folder the caller chose (ending in "/", already there).
+std::string MakeOutputNameIn(const std::string& folder, const std::string& sourceFile, const std::string& ext,
+                             std::set<std::string>* handedOut = nullptr);
 
 // The task for one row whose source is described by source and whose output goes to outputFile:
 // codecs, rates, container, disc target, frame size and picture fit (row.ZoomMode with the row's
@@ -77,12 +80,19 @@ public:
     // Errors that end the whole Start (an unreadable volume, engine libraries not loaded) are
     // thrown; a source that does not open only skips its row.
     TRowJob Build(TlvFilesRecord& row, int code);
+    // The same with choices the caller read (ReadProfileChoices) and changed for this run only,
+    // as the command line's overrides do.
+    TRowJob Build(TlvFilesRecord& row, const TProfileChoices& choices);
+
+    // Output files go to this folder (ending in "/", already there) instead of "OutPutDir".
+    void SetOutputFolder(std::string folder) { outputFolder_ = std::move(folder); }
 
 private:
     TIniFile& settings_;
     const TProfileFile& profiles_;
     IMessageBox& messages_;
     std::set<std::string> outputNames_;
+    std::string outputFolder_;
 };
 
 }  // namespace zarvex

@@ -21,8 +21,13 @@ bool Taken(const std::string& name, const std::set<std::string>* handedOut) {
 
 std::string MakeOutputName(const std::string& sourceFile, const std::string& ext, TIniFile& settings,
                            IMessageBox& messages, std::set<std::string>* handedOut) {
-    const std::string base =
-        CheckOutputFolder(settings, messages, settings::OutputDir) + fs::path(sourceFile).stem().string();
+    return MakeOutputNameIn(CheckOutputFolder(settings, messages, settings::OutputDir), sourceFile, ext,
+                            handedOut);
+}
+
+std::string MakeOutputNameIn(const std::string& folder, const std::string& sourceFile, const std::string& ext,
+                             std::set<std::string>* handedOut) {
+    const std::string base = folder + fs::path(sourceFile).stem().string();
     std::string name = base + "_(new)" + ext;
     for (int n = 1; Taken(name, handedOut); ++n)
         name = base + "_(new_" + std::to_string(n) + ")" + ext;

@@ -25,14 +25,19 @@ TSourceMedia DescribeSource(TAVProbe& probe) {
 }
 
 TRowJob TJobRun::Build(TlvFilesRecord& row, int code) {
+    return Build(row, ReadProfileChoices(settings_, profiles_, code));
+}
+
+TRowJob TJobRun::Build(TlvFilesRecord& row, const TProfileChoices& choices) {
     TAVProbe probe;
     if (!probe.LoadFile(row.SourceFile)) return {std::nullopt, probe.LastError()};
     const TSourceMedia source = DescribeSource(probe);
     probe.CloseFile();
 
-    const TProfileChoices choices = ReadProfileChoices(settings_, profiles_, code);
+    const std::string ext = "." + choices.FileExt;
     const std::string outputFile =
-        MakeOutputName(source.FileName, "." + choices.FileExt, settings_, messages_, &outputNames_);
+        outputFolder_.empty() ? MakeOutputName(source.FileName, ext, settings_, messages_, &outputNames_)
+                              : MakeOutputNameIn(outputFolder_, source.FileName, ext, &outputNames_);
     row.ZoomMode = choices.Zoom.value_or(kDefaultZoom);
     return {BuildJob(row, choices, source, outputFile, messages_), {}};
 }

@@ -96,9 +96,9 @@ TEST_F(RunTest, HigherConcurrencyRunsTasksSideBySide) {
         EXPECT_EQ(events.back().TaskIndex, -1);
         for (const TTerminateInfo& info : events)
             EXPECT_TRUE(info.Finished) << info.ErrorMessage;
-        // The third starts when one of the first two ends, and so ends after them.
+        // The third starts only when one of the first two has ended, so it cannot end first.
         if (tasks == 3) {
-            EXPECT_EQ(events[2].TaskIndex, 2);
+            EXPECT_NE(events[0].TaskIndex, 2);
         }
         engine_.SetOnCustomHook(nullptr);
         engine_.SetOnProgress(nullptr);

@@ -1,0 +1,91 @@
+#include "cli/conversion_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "engine/component/viroza_vor.h"
+#include "workflow/job_submission.h"
+
+namespace zarvex::cli {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr auto kStopPoll = std::chrono::milliseconds(100);
+
+}  // namespace
+
+void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, int jobs, IProgressView& view,
+                 const std::function<bool()>& stopRequested) {
+    std::vector<std::size_t> fileOfTask;
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].Job) continue;
+        const TSubmission submitted = SubmitJob(engine, *files[i].Job);
+        if (submitted.TaskIndex < 0) {
+            files[i].Error = files[i].Source + ": " + submitted.Error;
+            continue;
+        }
+        fileOfTask.resize(submitted.TaskIndex + 1);
+        fileOfTask[submitted.TaskIndex] = i;
+        sources.resize(submitted.TaskIndex + 1);
+        sources[submitted.TaskIndex] = files[i].Source;
+    }
+    if (fileOfTask.empty()) return;
+
+    // The engine reports from its worker threads; one lock keeps the view and the outcomes whole.
+    std::mutex lock;
+    std::condition_variable allDone;
+    bool done = false;
+    // When each task began, for its speed: the engine starts the tasks in order, each in the slot
+    // that the last one to end left free.
+    std::vector<std::optional<TClock::time_point>> taskStart(fileOfTask.size());
+    std::deque<TClock::time_point> freeSlots(std::min<std::size_t>(jobs, fileOfTask.size()), TClock::now());
+
+    view.Begin(sources);
+    engine.SetOnProgress([&](TCustomVIrozaVOR&, const TTaskProgressInfo& info) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (info.TaskIndex < 0 || info.TaskIndex >= static_cast<int>(fileOfTask.size())) return;
+        std::optional<TClock::time_point>& start = taskStart[info.TaskIndex];
+        if (!start) {
+            start = freeSlots.empty() ? TClock::now() : freeSlots.front();
+            if (!freeSlots.empty()) freeSlots.pop_front();
+        }
+        view.Progress(info.TaskIndex, info, std::chrono::duration<double>(TClock::now() - *start).count());
+    });
+    engine.SetOnTerminate([&](TCustomVIrozaVOR&, const TTerminateInfo& info) {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (info.TaskIndex < 0) {
+            done = true;
+            allDone.notify_all();
+            return;
+        }
+        if (info.TaskIndex >= static_cast<int>(fileOfTask.size())) return;
+        freeSlots.push_back(TClock::now());
+        TPreparedFile& file = files[fileOfTask[info.TaskIndex]];
+        file.Converted = info.Finished && !info.Failed;
+        if (info.Failed)
+            file.Error = file.Source + ": " + info.ErrorMessage;
+        else if (!info.Finished)
+            file.Error = file.Source + ": stopped";
+        view.Done(info.TaskIndex, info);
+    });
+
+    engine.StartTask(jobs);
+    std::unique_lock<std::mutex> wait(lock);
+    bool stopping = false;
+    while (!allDone.wait_for(wait, kStopPoll, [&] { return done; })) {
+        if (stopping || !stopRequested || !stopRequested()) continue;
+        stopping = true;
+        wait.unlock();
+        engine.Stop(false);
+        wait.lock();
+    }
+    wait.unlock();
+    engine.ClearTasks();
+}
+
+}  // namespace zarvex::cli

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "cli/job_preparation.h"
+#include "cli/progress_view.h"
+
+namespace zarvex {
+class TCustomVIrozaVOR;
+}
+
+namespace zarvex::cli {
+
+// The run step: every prepared job handed to the engine (SubmitJob), up to jobs at once on the
+// engine's worker threads, shown by view. Returns with every task terminated. stopRequested is
+// polled while waiting; when it answers true the engine is asked to stop (files being written are
+// finished properly, the others do not start).
+//
+// Each prepared file's outcome is written back into it: Converted, or Error set to the engine's text
+// (a job the engine refused, a conversion that failed or was stopped).
+void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, int jobs, IProgressView& view,
+                 const std::function<bool()>& stopRequested);
+
+}  // namespace zarvex::cli

@@ -1,0 +1,45 @@
+#include "cli/command_line.h"
+
+namespace zarvex::cli {
+
+const char* HelpText() {
+    return R"(Usage: zarvex-cli [options] FILE...
+Convert media files with Zarvex's output profiles, without the window.
+
+Profile and output:
+  --profile CODE|CAPTION  profile to use (default: the one chosen in the window)
+  -o, --output DIR        output folder (default: the window's output folder)
+  --list-profiles         print the code and caption of every profile
+  --print-job             print each file's job as JSON and convert nothing
+
+Choices for this run (checked as the option panel checks them):
+  --size WxH              frame size, or "as source"
+  --video-bitrate KBPS    video bit rate, or "as source"
+  --frame-rate FPS        one of the profile's frame rates
+  --video-encoder NAME    one of the profile's video encoders (e.g. h264)
+  --zoom full|lbox|pan    full screen, letterbox, or pan and scan
+  --audio-encoder NAME    one of the profile's audio encoders (e.g. aac)
+  --audio-bitrate KBPS    audio bit rate, or "as source"
+  --sample-rate HZ        sample rate, or "as source"
+  --channels 1|2|"as source"
+  --volume PERCENT        one of the profile's volumes (e.g. 150 or 150%)
+  --save                  also store these choices (and --profile, -o) for the window
+
+Per file:
+  --trim START[,LENGTH]   convert from START for LENGTH (seconds or H:MM:SS.mmm)
+  --crop T,L,B,R          crop margins in source pixels: top, left, bottom, right
+  --keep-source-size      keep the source size when the frame size cannot be used
+                          (otherwise 320x240)
+
+Running:
+  --jobs N                convert up to N files at once (default 1)
+  --json                  one JSON line per progress report, per file end and for the summary
+  --settings FILE         settings file to read (default: the window's)
+  --profile-file FILE     profile file to read (default: the one beside the program)
+  -h, --help              show this help
+
+Exit status: 0 when every file converted, 1 when any failed, 2 for bad usage.
+)";
+}
+
+}  // namespace zarvex::cli

@@ -1,0 +1,128 @@
+#include "cli/job_preparation.h"
+
+#include <charconv>
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/app_paths.h"
+#include "app/global_object.h"
+#include "app/ini_file.h"
+#include "app/settings_keys.h"
+#include "cli/choice_overrides.h"
+#include "cli/cli_message_box.h"
+#include "profiles/catalogue.h"
+
+namespace zarvex::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+TPreparation Refused(int exitCode, std::string error) {
+    TPreparation prepared;
+    prepared.ExitCode = exitCode;
+    prepared.Error = std::move(error);
+    return prepared;
+}
+
+TlvFilesRecord RowFor(const std::string& source, const TCliOptions& options) {
+    TlvFilesRecord row;
+    row.SourceFile = source;
+    if (options.Trim) {
+        row.TrimStart = options.Trim->Start;
+        row.TrimEnd = options.Trim->Length;
+    }
+    if (options.Crop) {
+        row.CropTop = row.CropEditTop = options.Crop->Top;
+        row.CropLeft = row.CropEditLeft = options.Crop->Left;
+        row.CropBottom = row.CropEditBottom = options.Crop->Bottom;
+        row.CropRight = row.CropEditRight = options.Crop->Right;
+    }
+    return row;
+}
+
+// -o: made absolute (output names are shown and stored) and created.
+std::optional<std::string> OutputFolder(const std::string& folder, std::string& error) {
+    std::error_code failure;
+    const fs::path absolute = fs::absolute(folder, failure);
+    if (!failure) fs::create_directories(absolute, failure);
+    if (failure || !fs::is_directory(absolute)) {
+        error = "cannot create the output folder " + folder + ": " + failure.message();
+        return std::nullopt;
+    }
+    return WithTrailingSlash(absolute.lexically_normal().string());
+}
+
+}  // namespace
+
+std::optional<int> FindProfile(const std::string& codeOrCaption) {
+    int code = -1;
+    const char* end = codeOrCaption.data() + codeOrCaption.size();
+    if (std::from_chars(codeOrCaption.data(), end, code).ptr == end && ProfileCaption(code)) return code;
+    for (const bool exact : {true, false}) {
+        for (const int candidate : CatalogueProfileCodes()) {
+            const std::string caption(*ProfileCaption(candidate));
+            if (exact ? caption == codeOrCaption : Lower(caption) == Lower(codeOrCaption)) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+TPreparation PrepareJobs(const TCliOptions& options, const std::string& executableFolder, std::ostream& err) {
+    TGlobalObject identity;
+    FillDefaultIdentity(identity, executableFolder);
+    TIniFile settings(options.SettingsFile.value_or(identity.SettingsFile()));
+    const TProfileFile profiles(options.ProfileFile.value_or(identity.ProfileFile()));
+    if (!fs::is_regular_file(profiles.FileName()))
+        return Refused(ExitUsage, "cannot read the profile file " + profiles.FileName());
+
+    const std::optional<int> code =
+        options.Profile ? FindProfile(*options.Profile) : std::optional<int>(CurrentProfileCode(settings));
+    if (!code || !ProfileCaption(*code))
+        return Refused(ExitUsage, "no such profile: " +
+                                      options.Profile.value_or(std::to_string(CurrentProfileCode(settings))) +
+                                      " (see --list-profiles)");
+    if (!profiles.HasSection(*code))
+        return Refused(ExitUsage, profiles.FileName() + " holds no profile " + std::to_string(*code));
+
+    const TProfileSection profile = profiles.Read(*code);
+    TProfileChoices choices = ReadProfileChoices(settings, profiles, *code);
+    std::string error;
+    const std::vector<TStoredChoice> stored = ApplyOverrides(options.Overrides, profile, choices, error);
+    if (!error.empty()) return Refused(ExitUsage, error);
+
+    std::optional<std::string> folder;
+    if (options.OutputFolder && !(folder = OutputFolder(*options.OutputFolder, error)))
+        return Refused(ExitFailed, error);
+
+    TPreparation prepared;
+    try {
+        if (options.Save) {
+            SaveChoices(settings, *code, profile, stored);
+            settings.WriteInteger(settings::Section, settings::FormatCode, *code);
+            settings.WriteString(settings::Section, settings::FormatName, *ProfileCaption(*code));
+            if (folder) settings.WriteString(settings::Section, settings::OutputDir, *folder);
+        }
+        TCliMessageBox messages(err, options.KeepSourceSize);
+        TJobRun run(settings, profiles, messages);
+        if (folder) run.SetOutputFolder(*folder);
+        for (const std::string& source : options.Files) {
+            TlvFilesRecord row = RowFor(source, options);
+            TRowJob built = run.Build(row, choices);
+            prepared.Files.push_back({source, std::move(built.Job), std::move(built.Error)});
+        }
+    } catch (const std::exception& failure) {
+        // An unreadable stored volume or a settings file that cannot be written ends the run.
+        return Refused(ExitFailed, failure.what());
+    }
+    return prepared;
+}
+
+}  // namespace zarvex::cli

@@ -1,0 +1,253 @@
+// The zarvex-cli binary on generated clips: listings, bad usage, the jobs it prints and the
+// conversions it runs.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+
+#include "app/ini_file.h"
+#include "app/message_box.h"
+#include "cli/job_json.h"
+#include "cli_run_support.h"
+#include "engine/component/viroza_vor.h"
+#include "profiles/catalogue.h"
+#include "profiles/job_builder.h"
+#include "test_media.h"
+
+namespace zarvex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kIpodH264 = 1;
+constexpr const char* kIpodH264Caption = "iPod Video H.264 (*.mp4)";
+
+QJsonObject ParseObject(const std::string& line) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << line;
+    EXPECT_TRUE(document.isObject()) << line;
+    return document.object();
+}
+
+struct TOutputFacts {
+    std::string VideoCodec;
+    int Width = -1, Height = -1;
+    double Seconds = -1;
+};
+
+TOutputFacts Probe(const std::string& file) {
+    TAVProbe probe;
+    TOutputFacts facts;
+    if (!probe.LoadFile(file)) {
+        ADD_FAILURE() << probe.LastError();
+        return facts;
+    }
+    TVideoStreamInfo video;
+    probe.GetVideoStreamInfo(-1, video);
+    facts.VideoCodec = video.CodecName.substr(0, video.CodecName.find('('));
+    facts.Width = video.Width;
+    facts.Height = video.Height;
+    TFileStreamInfo info;
+    probe.GetFileStreamInfo(info);
+    facts.Seconds = info.Duration / 1e6;
+    return facts;
+}
+
+class CliBinaryTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        clips_ = new testmedia::TTempFolder;
+        testmedia::MakeBarsAndTone(clips_->Path("bars.mp4"));
+        // Long enough that each of two conversions side by side reports progress several times.
+        testmedia::TMediaSpec longer = testmedia::BarsAndToneSpec();
+        longer.Seconds = 10.0;
+        testmedia::MakeMedia(longer, clips_->Path("long1.mp4"));
+        fs::copy_file(clips_->Path("long1.mp4"), clips_->Path("long2.mp4"));
+        testmedia::TMediaSpec wide = testmedia::BarsAndToneSpec();
+        wide.Seconds = 1.0;
+        wide.Video->Width = 640;
+        wide.Video->Height = 360;
+        testmedia::MakeMedia(wide, clips_->Path("wide.mp4"));
+        // Opens and probes well, but an odd width cannot be padded in 4:2:0: it fails in the engine.
+        testmedia::TMediaSpec odd = testmedia::VideoOnlySpec();
+        odd.Seconds = 1.0;
+        odd.Video->Width = 321;
+        odd.Video->Codec = "ffv1";
+        testmedia::MakeMedia(odd, clips_->Path("odd.mkv"));
+        testmedia::MakeTextFile(clips_->Path("notes.mp4"));
+    }
+    static void TearDownTestSuite() {
+        delete clips_;
+        clips_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(engine_.LoadLibraries()) << engine_.LastError(); }
+
+    static std::string Clip(const std::string& name) { return clips_->Path(name); }
+
+    // The arguments every run gets: its own settings file and output folder, the shipped profiles.
+    std::vector<std::string> Args(std::vector<std::string> more) const {
+        std::vector<std::string> args{"--settings",        settingsFile_, "--profile-file",
+                                      ZARVEX_PROFILE_FILE, "-o",          out_};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    static testmedia::TTempFolder* clips_;
+    testmedia::TTempFolder folder_;
+    const std::string settingsFile_ = folder_.Path("settings.ini");
+    const std::string out_ = folder_.Path("out");
+    TVIrozaVOR engine_;  // loads the libraries for the probe
+};
+
+testmedia::TTempFolder* CliBinaryTest::clips_ = nullptr;
+
+TEST_F(CliBinaryTest, ListsEveryProfileByCodeAndCaption) {
+    const TCliResult result = RunCli({"--list-profiles"});
+    EXPECT_EQ(result.Status, 0);
+    std::vector<std::string> expected;
+    for (const int code : CatalogueProfileCodes())
+        expected.push_back(std::to_string(code) + "\t" + std::string(*ProfileCaption(code)));
+    EXPECT_EQ(result.OutLines(), expected);
+}
+
+TEST_F(CliBinaryTest, BadUsageExitsWith2AndSaysWhy) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"--jobs", "0", "a.mp4"}, "zarvex-cli: --jobs 0: use a number from 1 to 64\n"},
+        {{"--size", "abc", "a.mp4"}, "zarvex-cli: --size abc: Frame Size is not a valid value!\n"},
+        {Args({"--profile", "No Such Player", Clip("bars.mp4")}),
+         "zarvex-cli: no such profile: No Such Player (see --list-profiles)\n"},
+        {Args({"--profile", "1", "--video-encoder", "wmv2", Clip("bars.mp4")}),
+         "zarvex-cli: --video-encoder wmv2: not offered by this profile"},
+        {Args({"--profile", "2700", "--zoom", "pan", Clip("bars.mp4")}),
+         "zarvex-cli: --zoom: this profile has no video options\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Args));
+        const TCliResult result = RunCli(c.Args);
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_EQ(result.Err.rfind(c.Message, 0), 0u) << result.Err;
+        EXPECT_EQ(result.Out, "");
+    }
+    EXPECT_FALSE(fs::exists(out_)) << "nothing was converted";
+}
+
+TEST_F(CliBinaryTest, PrintedJobIsTheJobBuildersRecords) {
+    // The letterbox case: 640x360 into the iPod's 320x240.
+    const TCliResult letterbox =
+        RunCli(Args({"--print-job", "--profile", "1", "--size", "320x240", Clip("wide.mp4")}));
+    ASSERT_EQ(letterbox.Status, 0) << letterbox.Err;
+    ASSERT_EQ(letterbox.OutLines().size(), 1u);
+    const QJsonObject output = ParseObject(letterbox.OutLines()[0])["Output"].toObject();
+    EXPECT_EQ(output["FrameSize"].toString(), "320x180");
+    EXPECT_EQ(output["AspectRatio"].toString(), "320:180");
+    EXPECT_EQ(output["VideoFilters"].toString(), "pad=320:240:0:30");
+
+    // With every per-file edit and overrides, against the job builder given the same choices as
+    // stored settings. Nothing is converted, and the settings file is left alone.
+    const TCliResult edited = RunCli(Args({"--print-job", "--profile", kIpodH264Caption, "--size", "320x240",
+                                           "--volume", "150", "--zoom", "pan", "--trim", "0.5,0:00:01.250",
+                                           "--crop", "8,20,8,20", Clip("wide.mp4"), Clip("bars.mp4")}));
+    ASSERT_EQ(edited.Status, 0) << edited.Err;
+    EXPECT_FALSE(fs::exists(settingsFile_) &&
+                 TIniFile(settingsFile_).SectionExists(ProfileSection(kIpodH264)));
+
+    TIniFile stored(folder_.Path("stored.ini"));
+    stored.WriteString(ProfileSection(kIpodH264), "paraVideoSize", "320x240");
+    stored.WriteString(ProfileSection(kIpodH264), "paraVolume", "384");
+    stored.WriteString(ProfileSection(kIpodH264), "paraZoom", "pan");
+    const TProfileFile profiles(ZARVEX_PROFILE_FILE);
+    TScriptedMessageBox messages;
+    TJobRun run(stored, profiles, messages);
+    run.SetOutputFolder(out_ + "/");
+    std::vector<std::string> expected;
+    for (const char* clip : {"wide.mp4", "bars.mp4"}) {
+        TlvFilesRecord row;
+        row.SourceFile = Clip(clip);
+        row.TrimStart = 500000;
+        row.TrimEnd = 1250000;
+        row.CropTop = row.CropBottom = 8;
+        row.CropLeft = row.CropRight = 20;
+        const TRowJob built = run.Build(row, kIpodH264);
+        ASSERT_TRUE(built.Job) << built.Error;
+        expected.push_back(cli::JobJson(Clip(clip), *built.Job));
+    }
+    EXPECT_EQ(edited.OutLines(), expected);
+    EXPECT_TRUE(fs::is_empty(out_));
+}
+
+TEST_F(CliBinaryTest, ConvertsWithAProfileByCodeOrByCaption) {
+    for (const std::string profile : {"1", kIpodH264Caption}) {
+        SCOPED_TRACE(profile);
+        fs::remove_all(out_);
+        const TCliResult result = RunCli(Args({"--profile", profile, "--size", "320x240", Clip("bars.mp4")}));
+        EXPECT_EQ(result.Status, 0) << result.Err;
+        const std::string output = out_ + "/bars_(new).mp4";
+        EXPECT_EQ(result.OutLines(), (std::vector<std::string>{Clip("bars.mp4") + " -> " + output,
+                                                               "1 file(s): 1 converted, 0 failed"}));
+        const TOutputFacts facts = Probe(output);
+        EXPECT_EQ(facts.VideoCodec, "h264");
+        EXPECT_EQ(facts.Width, 320);
+        EXPECT_EQ(facts.Height, 240);
+    }
+}
+
+TEST_F(CliBinaryTest, TrimAndCropReachTheOutput) {
+    // MP4 at the source's size; full screen keeps the cropped picture at the frame size.
+    const TCliResult result = RunCli(Args({"--profile", "2602", "--zoom", "full", "--trim", "0.5,1", "--crop",
+                                           "0,40,0,40", "--size", "160x120", Clip("bars.mp4")}));
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    const TOutputFacts facts = Probe(out_ + "/bars_(new).mp4");
+    EXPECT_EQ(facts.Width, 160);
+    EXPECT_EQ(facts.Height, 120);
+    EXPECT_NEAR(facts.Seconds, 1.0, 0.1);
+}
+
+TEST_F(CliBinaryTest, FailingFilesExitWith1NamingTheReasonWhileTheOthersConvert) {
+    const TCliResult result =
+        RunCli(Args({"--profile", "2603", Clip("odd.mkv"), Clip("bars.mp4"), Clip("notes.mp4")}));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_TRUE(fs::exists(out_ + "/bars_(new).mp4"));
+    EXPECT_NE(result.Err.find("zarvex-cli: " + Clip("odd.mkv") + ": Error opening filters"),
+              std::string::npos)
+        << result.Err;
+    EXPECT_NE(result.Err.find(Clip("notes.mp4")), std::string::npos) << result.Err;
+    EXPECT_EQ(result.OutLines().back(), "3 file(s): 1 converted, 2 failed");
+}
+
+TEST_F(CliBinaryTest, TwoJobsConvertTwoFilesAtOnceReportingJsonLines) {
+    const TCliResult result = RunCli(Args({"--profile", "1", "--size", "320x240", "--jobs", "2", "--json",
+                                           Clip("long1.mp4"), Clip("long2.mp4")}));
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    std::vector<QJsonObject> events;
+    for (const std::string& line : result.OutLines())
+        events.push_back(ParseObject(line));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"].toString(), "summary");
+    EXPECT_EQ(events.back()["converted"].toInt(), 2);
+
+    // Both ran at once: the second file reported progress before the first one ended.
+    const auto position = [&](const char* event, int task) {
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i]["event"].toString() == event && events[i]["task"].toInt() == task) return i;
+        return events.size();
+    };
+    EXPECT_LT(position("progress", 1), position("done", 0));
+    EXPECT_LT(position("done", 0), events.size());
+    EXPECT_LT(position("done", 1), events.size());
+    for (const QJsonObject& event : events) {
+        if (event["event"].toString() != "progress") continue;
+        EXPECT_GE(event["percent"].toDouble(), 0.0);
+        EXPECT_LE(event["percent"].toDouble(), 100.0);
+        EXPECT_GE(event["size"].toInteger(), 0);
+    }
+    EXPECT_TRUE(fs::exists(out_ + "/long1_(new).mp4"));
+    EXPECT_TRUE(fs::exists(out_ + "/long2_(new).mp4"));
+}
+
+}  // namespace
+}  // namespace zarvex::test
