@@ -29,10 +29,13 @@
 #include "app/settings_keys.h"
 #include "app/version_text.h"
 #include "app/web_links.h"
+#include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/catalogue_list.h"
 #include "profiles/hidden_format_list.h"
 #include "profiles/profile_picker.h"
+#include "workflow/conversion_runner.h"
+#include "workflow/directory_form.h"
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
 #include "workflow/probe_source_opener.h"
@@ -83,6 +86,7 @@ TfrmMain::TfrmMain(TMainFormEnvironment environment)
     BuildMenus();
     BuildControls();
     BuildFileList();
+    BuildRunner();
     LoadLibraries();
 }
 
@@ -108,7 +112,7 @@ void TfrmMain::BuildMenus() {
     action(mnuFile_, "&Remove", [this] { RunCommand(TListCommand::Remove); });
     action(mnuFile_, "&Clear", [this] { RunCommand(TListCommand::Clear); });
     mnuFile_->addSeparator();
-    pending(mnuFile_, "&Start");
+    actStart_ = action(mnuFile_, "&Start", [this] { StartConversion(); });
     mnuFile_->addSeparator();
     action(mnuFile_, "E&xit", [this] { close(); });
 
@@ -160,10 +164,11 @@ void TfrmMain::BuildControls() {
     btnClear_ = button("&Clear");
     btnEdit_ = button("&Edit");
     btnStart_ = button("&Start");
+    connect(btnStart_, &QPushButton::clicked, this, Guarded([this](bool) { StartConversion(); }));
     btnExit_ = button("E&xit");
     for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_})
         toolbar->addWidget(b);
-    // Remove and Clear come on with the first file; Start waits for the queue.
+    // Remove, Clear and Start come on with the first file.
     for (QPushButton* b : {btnRemove_, btnClear_, btnStart_})
         b->setEnabled(false);
     toolbar->addStretch();
@@ -255,14 +260,17 @@ void TfrmMain::BuildControls() {
     auto* output = new QHBoxLayout();
     output->addWidget(new QLabel(QStringLiteral("Output Folder:"), central));
     edtOutput_ = new QLineEdit(central);
+    edtOutput_->setReadOnly(true);  // "Brows" changes it
     output->addWidget(edtOutput_, 1);
     btnBrowse_ = new QPushButton(QStringLiteral("Brows"), central);
     btnOpen_ = new QPushButton(QStringLiteral("Open"), central);
     btnStartOutput_ = new QPushButton(QStringLiteral("&Start"), central);
-    for (QPushButton* b : {btnBrowse_, btnOpen_, btnStartOutput_}) {
-        b->setEnabled(false);
+    for (QPushButton* b : {btnBrowse_, btnOpen_, btnStartOutput_})
         output->addWidget(b);
-    }
+    btnStartOutput_->setEnabled(false);
+    connect(btnBrowse_, &QPushButton::clicked, this, Guarded([this](bool) { BrowseOutputFolder(); }));
+    connect(btnOpen_, &QPushButton::clicked, this, Guarded([this](bool) { OpenOutputFolder(); }));
+    connect(btnStartOutput_, &QPushButton::clicked, this, Guarded([this](bool) { StartConversion(); }));
     layout->addLayout(output);
 
     // The log collects loader errors and file descriptions; it is not shown.
@@ -335,14 +343,13 @@ void TfrmMain::CommandMenuShowing(QMenu* menu) {
     }
 }
 
-// The editing dialogs, the queue and the file information window come later; until then their
-// items stay disabled.
+// The editing dialogs and the file information window come later; until then their items stay
+// disabled.
 bool TfrmMain::CommandAvailable(TListCommand command) const {
     switch (command) {
         case TListCommand::Crop:
         case TListCommand::Trim:
         case TListCommand::Effects:
-        case TListCommand::Start:
         case TListCommand::VideoInformation:
             return false;
         default:
@@ -353,6 +360,8 @@ bool TfrmMain::CommandAvailable(TListCommand command) const {
 void TfrmMain::RunCommand(TListCommand command) {
     switch (command) {
         case TListCommand::Add:
+            // Tasks left queued by a Start that ended at an error go now.
+            if (!runner_->Running()) engine_->ClearTasks();
             files_->AddFiles();
             break;
         case TListCommand::Remove:
@@ -360,6 +369,9 @@ void TfrmMain::RunCommand(TListCommand command) {
             break;
         case TListCommand::Clear:
             files_->ClearFiles();
+            break;
+        case TListCommand::Start:
+            StartConversion();
             break;
         default:
             if (CommandAvailable(command)) files_->RunCheckCommand(command);
@@ -372,8 +384,8 @@ void TfrmMain::ShowListMenuBelowEditButton() {
 }
 
 void TfrmMain::FilesAdded() {
-    btnRemove_->setEnabled(true);
-    btnClear_->setEnabled(true);
+    for (QPushButton* b : {btnRemove_, btnClear_, btnStart_, btnStartOutput_})
+        b->setEnabled(true);
     // The preview's "play once files are added" comes here.
 }
 
@@ -382,6 +394,48 @@ void TfrmMain::FilesAdded() {
 void TfrmMain::PlaySelectedFile() {}
 
 void TfrmMain::StopPreview() {}
+
+void TfrmMain::BuildRunner() {
+    engine_ = std::make_unique<TVIrozaVOR>();
+    IShutDown* shutDown = env_.ShutDown;
+    if (!shutDown) shutDown = (ownShutDown_ = std::make_unique<TSystemShutDown>()).get();
+    runner_ = std::make_unique<TConversionRunner>(
+        *engine_, files_->List(),
+        TConversionEnvironment{identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
+                               env_.Desktop, shutDown, [this] { OpenOutputFolder(); },
+                               identity_->ProductName(), identity_->VersionText()},
+        this);
+    connect(runner_.get(), &TConversionRunner::Starting, this, Guarded([this] { StopPreview(); }));
+    connect(runner_.get(), &TConversionRunner::RunStarted, this, [this] { SetRunCommandsEnabled(false); });
+    connect(runner_.get(), &TConversionRunner::RunEnded, this, [this] { SetRunCommandsEnabled(true); });
+}
+
+void TfrmMain::StartConversion() {
+    runner_->Start();
+}
+
+void TfrmMain::SetRunCommandsEnabled(bool enabled) {
+    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnStart_, btnStartOutput_})
+        b->setEnabled(enabled);
+}
+
+void TfrmMain::OutputFolderEdited(const QString& folder) {
+    Settings().WriteString(settings::Section, settings::OutputDir, folder.toStdString());
+}
+
+void TfrmMain::BrowseOutputFolder() {
+    if (!folderChooser_) folderChooser_ = env_.FolderChooser;
+    if (!folderChooser_) folderChooser_ = new TfmDirectory(*env_.Messages, identity_->ProductName(), this);
+    const std::string folder = folderChooser_->ChooseFolder(edtOutput_->text().toStdString());
+    // The box's change handler stores it; choosing the folder shown already writes nothing.
+    if (!folder.empty() && Q(folder) != edtOutput_->text()) edtOutput_->setText(Q(folder));
+}
+
+void TfrmMain::OpenOutputFolder() {
+    if (edtOutput_->text().size() <= 2) return;
+    env_.Desktop->OpenFolder(
+        Settings().ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder()));
+}
 
 void TfrmMain::LoadLibraries() {
     TFFmpegLoader& loader = env_.Loader ? *env_.Loader : TFFmpegLoader::Instance();
@@ -421,6 +475,9 @@ void TfrmMain::FirstShow() {
     FillHiddenFormatList(settings);
     edtOutput_->setText(
         Q(settings.ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder())));
+    // Connected after the restore, which must not write.
+    connect(edtOutput_, &QLineEdit::textChanged, this,
+            Guarded([this](const QString& folder) { OutputFolderEdited(folder); }));
     formatCode_ = settings.ReadInteger(settings::Section, settings::FormatCode, 1);
     edtFormat_->setTextMargins(4, 2, 0, 0);
     trcVolume_->setRange(0, 128);
@@ -490,6 +547,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         // A settings file that cannot be written is reported but does not keep the program open.
         HandleApplicationException(std::current_exception());
     }
+    runner_->Detach();
     event->accept();
 }
 

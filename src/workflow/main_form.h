@@ -9,6 +9,7 @@
 #include "app/desktop.h"
 #include "app/global_object.h"
 #include "app/message_box.h"
+#include "app/shut_down.h"
 #include "app/themes.h"
 #include "workflow/list_commands.h"
 
@@ -25,8 +26,11 @@ class QToolButton;
 
 namespace zarvex {
 
+class IFolderChooser;
 class ISourceDialog;
 class ISourceOpener;
+class TConversionRunner;
+class TVIrozaVOR;
 class TCatalogueList;
 class TFFmpegLoader;
 class TFileList;
@@ -42,9 +46,11 @@ struct TMainFormEnvironment {
     std::string SettingsFile;      // empty: the usual place for that folder
     IMessageBox* Messages = nullptr;
     IDesktop* Desktop = nullptr;
-    TFFmpegLoader* Loader = nullptr;        // the process-wide loader when not given
-    ISourceDialog* SourceDialog = nullptr;  // Qt's file dialog when not given
-    ISourceOpener* SourceOpener = nullptr;  // the media probe when not given
+    TFFmpegLoader* Loader = nullptr;          // the process-wide loader when not given
+    ISourceDialog* SourceDialog = nullptr;    // Qt's file dialog when not given
+    ISourceOpener* SourceOpener = nullptr;    // the media probe when not given
+    IShutDown* ShutDown = nullptr;            // systemd's power-off when not given
+    IFolderChooser* FolderChooser = nullptr;  // the "Brows" window when not given
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -79,6 +85,15 @@ public:
     QPushButton* ClearButton() const { return btnClear_; }
     QPushButton* EditButton() const { return btnEdit_; }
     QPushButton* StartButton() const { return btnStart_; }
+    QPushButton* BrowseButton() const { return btnBrowse_; }
+    QPushButton* OpenButton() const { return btnOpen_; }
+    QPushButton* StartOutputButton() const { return btnStartOutput_; }
+    QAction* FileStartAction() const { return actStart_; }
+    TVIrozaVOR& Engine() const { return *engine_; }
+    TConversionRunner& Runner() const { return *runner_; }
+
+    // Converts the checked rows (every Start command comes here).
+    void StartConversion();
 
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
@@ -108,6 +123,11 @@ private:
     void FilesAdded();
     void PlaySelectedFile();
     void StopPreview();
+    void BuildRunner();
+    void SetRunCommandsEnabled(bool enabled);
+    void OutputFolderEdited(const QString& folder);
+    void BrowseOutputFolder();
+    void OpenOutputFolder();
 
     TMainFormEnvironment env_;
     std::unique_ptr<TGlobalObject> identity_;
@@ -119,11 +139,17 @@ private:
 
     std::unique_ptr<ISourceDialog> ownDialog_;
     std::unique_ptr<ISourceOpener> ownOpener_;
+    std::unique_ptr<IShutDown> ownShutDown_;
+    IFolderChooser* folderChooser_ = nullptr;  // created on first use unless given
+    // The runner goes before the engine: it detaches the engine's events first.
+    std::unique_ptr<TVIrozaVOR> engine_;
+    std::unique_ptr<TConversionRunner> runner_;
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
     QMenu* pmnList_ = nullptr;
     QMenu* mnuSkin_ = nullptr;
+    QAction* actStart_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
     TfrmAbout* frmAbout_ = nullptr;
 

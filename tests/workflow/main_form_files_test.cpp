@@ -62,12 +62,13 @@ protected:
     }
 };
 
-TEST_F(MainFormFilesTest, AddingFromTheDialogFillsTheListAndEnablesRemoveAndClear) {
+TEST_F(MainFormFilesTest, AddingFromTheDialogFillsTheListAndEnablesRemoveClearAndStart) {
     TfrmMain& main = Open();
     EXPECT_TRUE(main.AddButton()->isEnabled());
     EXPECT_TRUE(main.EditButton()->isEnabled());
     EXPECT_FALSE(main.RemoveButton()->isEnabled());
     EXPECT_FALSE(main.ClearButton()->isEnabled());
+    EXPECT_FALSE(main.StartButton()->isEnabled());
 
     QTest::mouseClick(main.AddButton(), Qt::LeftButton);  // cancelled
     EXPECT_EQ(dialog.Shown(), 1);
@@ -85,7 +86,8 @@ TEST_F(MainFormFilesTest, AddingFromTheDialogFillsTheListAndEnablesRemoveAndClea
     EXPECT_EQ(main.FileListView()->SelectedRow(), 0);
     EXPECT_TRUE(main.RemoveButton()->isEnabled());
     EXPECT_TRUE(main.ClearButton()->isEnabled());
-    EXPECT_FALSE(main.StartButton()->isEnabled()) << "Start waits for the queue";
+    EXPECT_TRUE(main.StartButton()->isEnabled());
+    EXPECT_TRUE(main.StartOutputButton()->isEnabled());
     EXPECT_TRUE(messages.Boxes().empty()) << "skipped files are not reported";
 
     main.FileListView()->SelectRow(1);
@@ -182,7 +184,8 @@ TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
 
     AddThroughButton(main, {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"});
     Items selectedPopup = emptyPopup;
-    selectedPopup["Remove"] = selectedPopup["Clear"] = true;  // the others come with their windows
+    // The others come with their windows.
+    selectedPopup["Remove"] = selectedPopup["Clear"] = selectedPopup["Start"] = true;
     EXPECT_EQ(Opened(main.ListMenu()), selectedPopup);
     const Items selectedEdit{
         {"&Crop", false},     {"&Trim", false},       {"&Video Effect && Water Mark", false},

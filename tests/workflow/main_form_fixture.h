@@ -8,17 +8,35 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/desktop.h"
 #include "app/message_box.h"
+#include "app/shut_down.h"
 #include "fake_source_opener.h"
+#include "workflow/folder_chooser.h"
 #include "workflow/main_form.h"
 #include "workflow/source_dialog.h"
 
 namespace zarvex {
 
+// Answers "Brows" from a script: each call takes the next folder ("" is a cancel).
+class TScriptedFolderChooser : public IFolderChooser {
+public:
+    std::string ChooseFolder(const std::string& start) override {
+        Starts.push_back(start);
+        if (Answers.empty()) return {};
+        std::string folder = Answers.front();
+        Answers.erase(Answers.begin());
+        return folder;
+    }
+    std::vector<std::string> Answers;
+    std::vector<std::string> Starts;
+};
+
 // A main window over a fresh executable folder with its settings file, a scripted message box
-// and desktop, a scripted open dialog and, unless a test asks for the real probe, a fake opener.
+// and desktop, a scripted open dialog and folder chooser, a shut-down that only counts and,
+// unless a test asks for the real probe, a fake opener.
 class TMainFormFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -42,9 +60,9 @@ protected:
         return text.str();
     }
     TfrmMain& Open(TFFmpegLoader* loader = nullptr, ISourceOpener* opener = nullptr) {
-        form = std::make_unique<TfrmMain>(TMainFormEnvironment{folder.string() + "/", settingsFile, &messages,
-                                                               &desktop, loader, &dialog,
-                                                               opener ? opener : &fakeOpener});
+        form = std::make_unique<TfrmMain>(
+            TMainFormEnvironment{folder.string() + "/", settingsFile, &messages, &desktop, loader, &dialog,
+                                 opener ? opener : &fakeOpener, &shutDown, &folderChooser});
         form->show();
         return *form;
     }
@@ -55,6 +73,8 @@ protected:
     TRecordingDesktop desktop;
     TScriptedSourceDialog dialog;
     TFakeSourceOpener fakeOpener;
+    TRecordingShutDown shutDown;  // never the real one
+    TScriptedFolderChooser folderChooser;
     std::unique_ptr<TfrmMain> form;
 };
 

@@ -1,0 +1,12 @@
+#include "shut_down.h"
+
+#include <QProcess>
+#include <QStringList>
+
+namespace zarvex {
+
+void TSystemShutDown::PowerOff() {
+    QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
+}
+
+}  // namespace zarvex
