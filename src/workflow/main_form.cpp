@@ -36,9 +36,9 @@
 #include "profiles/profile_picker.h"
 #include "workflow/conversion_runner.h"
 #include "workflow/directory_form.h"
+#include "workflow/engine_source_opener.h"
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
-#include "workflow/probe_source_opener.h"
 #include "workflow/source_dialog.h"
 
 namespace zarvex {
@@ -85,6 +85,7 @@ TfrmMain::TfrmMain(TMainFormEnvironment environment)
 
     BuildMenus();
     BuildControls();
+    engine_ = std::make_unique<TVIrozaVOR>();
     BuildFileList();
     BuildRunner();
     LoadLibraries();
@@ -295,7 +296,7 @@ void TfrmMain::BuildFileList() {
     ISourceDialog* dialog = env_.SourceDialog;
     if (!dialog) dialog = (ownDialog_ = std::make_unique<TQtSourceDialog>(this)).get();
     ISourceOpener* opener = env_.SourceOpener;
-    if (!opener) opener = (ownOpener_ = std::make_unique<TProbeSourceOpener>()).get();
+    if (!opener) opener = (ownOpener_ = std::make_unique<TEngineSourceOpener>(*engine_)).get();
     files_ = new TFileListController(lvFiles_,
                                      {identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
                                       env_.Loader ? env_.Loader : &TFFmpegLoader::Instance(), dialog, opener,
@@ -396,7 +397,6 @@ void TfrmMain::PlaySelectedFile() {}
 void TfrmMain::StopPreview() {}
 
 void TfrmMain::BuildRunner() {
-    engine_ = std::make_unique<TVIrozaVOR>();
     IShutDown* shutDown = env_.ShutDown;
     if (!shutDown) shutDown = (ownShutDown_ = std::make_unique<TSystemShutDown>()).get();
     runner_ = std::make_unique<TConversionRunner>(

@@ -48,7 +48,7 @@ struct TMainFormEnvironment {
     IDesktop* Desktop = nullptr;
     TFFmpegLoader* Loader = nullptr;          // the process-wide loader when not given
     ISourceDialog* SourceDialog = nullptr;    // Qt's file dialog when not given
-    ISourceOpener* SourceOpener = nullptr;    // the media probe when not given
+    ISourceOpener* SourceOpener = nullptr;    // the engine when not given
     IShutDown* ShutDown = nullptr;            // systemd's power-off when not given
     IFolderChooser* FolderChooser = nullptr;  // the "Brows" window when not given
 };

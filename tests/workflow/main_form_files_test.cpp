@@ -14,13 +14,14 @@
 #include <QUrl>
 
 #include "app/ini_file.h"
+#include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "main_form_fixture.h"
 #include "test_media.h"
+#include "workflow/engine_source_opener.h"
 #include "workflow/file_columns.h"
 #include "workflow/file_list.h"
 #include "workflow/file_list_view.h"
-#include "workflow/probe_source_opener.h"
 
 namespace zarvex {
 namespace {
@@ -103,8 +104,9 @@ TEST_F(MainFormFilesTest, AddProbesTheSourcesAndNamesTheirOutputForTheCurrentPro
     std::ofstream(folder / "zarvexaudioformat.ini") << "[formatInfo2201]\nFileExt=mpg\n";
     WriteSettings("[settings]\nOutPutDir=" + (folder / "out").string() +
                   "\nFormatCode=2201\n[formatInfo2201]\nparazoom=full\n");
-    TProbeSourceOpener probe;
-    TfrmMain& main = Open(nullptr, &probe);
+    TVIrozaVOR engine;  // sources are opened the way a conversion opens them
+    TEngineSourceOpener opener(engine);
+    TfrmMain& main = Open(nullptr, &opener);
 
     AddThroughButton(main, {text, clip});
     ASSERT_EQ(main.FileList().Count(), 1);
