@@ -123,11 +123,11 @@ TEST_F(TestMediaTest, TimeStampsJumpTwentySecondsAfterTheFirstSecond) {
 }
 
 TEST_F(TestMediaTest, LateSoundStartsAtItsStartTimeAndEndsWithTheFile) {
-    TMediaSpec spec = BarsAndToneSpec();
-    spec.Seconds = 1.0;
-    spec.Audio[0].Codec = "pcm_s16le";
-    spec.Audio[0].StartSeconds = 0.5;
-    const AVFormatInputPtr input = Open(MakeMedia(spec, folder_->Path("late.mkv")));
+    TMediaSpec media = BarsAndToneSpec();
+    media.Seconds = 1.0;
+    media.Audio[0].Codec = "pcm_s16le";
+    media.Audio[0].StartSeconds = 0.5;
+    const AVFormatInputPtr input = Open(MakeMedia(media, folder_->Path("late.mkv")));
     const AVPacketPtr packet(av_packet_alloc());
     double first = -1;
     double end = 0;

@@ -21,11 +21,11 @@ using TOptions = std::vector<std::pair<std::string, std::string>>;
 const std::string& LateSound() {
     static const testmedia::TTempFolder folder;
     static const std::string path = [] {
-        testmedia::TMediaSpec spec = testmedia::BarsAndToneSpec();
-        spec.Seconds = 1.5;
-        spec.Audio[0].Codec = "pcm_s16le";
-        spec.Audio[0].StartSeconds = 0.5;
-        return testmedia::MakeMedia(spec, folder.Path("late.mkv"));
+        testmedia::TMediaSpec media = testmedia::BarsAndToneSpec();
+        media.Seconds = 1.5;
+        media.Audio[0].Codec = "pcm_s16le";
+        media.Audio[0].StartSeconds = 0.5;
+        return testmedia::MakeMedia(media, folder.Path("late.mkv"));
     }();
     return path;
 }

@@ -43,12 +43,12 @@ struct TSource {
     TSource() {
         if (!TFFmpegLoader::Instance().Load(EngineLibraries()))
             throw std::runtime_error(TFFmpegLoader::Instance().LastError());
-        testmedia::TMediaSpec spec = testmedia::BarsAndToneSpec();
-        spec.Seconds = 1.0;
-        spec.Video->Codec = "mjpeg";
-        spec.Audio[0].Channels = 2;
-        spec.Audio[0].Codec = "pcm_s16le";
-        Path = testmedia::MakeMedia(spec, Folder.Path("source.mkv"));
+        testmedia::TMediaSpec media = testmedia::BarsAndToneSpec();
+        media.Seconds = 1.0;
+        media.Video->Codec = "mjpeg";
+        media.Audio[0].Channels = 2;
+        media.Audio[0].Codec = "pcm_s16le";
+        Path = testmedia::MakeMedia(media, Folder.Path("source.mkv"));
         Probed = ProbeBack(Path);
     }
     testmedia::TTempFolder Folder;
