@@ -5,19 +5,13 @@
 #include <optional>
 
 #include "app/ini_file.h"
+#include "engine/services/ascii_case.h"
 #include "profiles/catalogue.h"
 #include "profiles/option_tables.h"
 #include "profiles/setting_values.h"
 
 namespace zarvex::cli {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
 
 std::string TrimmedRight(std::string_view text) {
     while (!text.empty() && text.back() == ' ')
@@ -39,7 +33,7 @@ bool SameText(const std::string& entry, const std::string&, const std::string& t
     return entry == typed;
 }
 bool EncoderNamed(const std::string& entry, const std::string& stored, const std::string& typed) {
-    return TrimmedRight(Lower(entry)) == Lower(typed) || stored == typed;
+    return TrimmedRight(AsciiLowerCase(entry)) == AsciiLowerCase(typed) || stored == typed;
 }
 bool ChannelNamed(const std::string& entry, const std::string& stored, const std::string& typed) {
     return entry == typed || stored == typed;
@@ -153,7 +147,7 @@ void SaveChoices(TIniFile& settings, int code, const TProfileSection& profile,
             const std::string key = H264ParameterKeys[i];
             const std::string& value = profile.H264Parameters[i];
             const std::optional<int> number = WholeValue(value);
-            const bool passes = key == "paraBitExact" ? Lower(value) == "true"
+            const bool passes = key == "paraBitExact" ? AsciiLowerCase(value) == "true"
                                 : key == "paraCoder"  ? number && *number >= 0
                                                       : number && *number > 0;
             if (passes) settings.WriteString(section, key, value);

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/services/ascii_case.h"
 #include "profiles/profile_file.h"
 #include "profiles/setting_values.h"
 
 namespace zarvex {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
 
 // Numbers are read as the editors read them: leading blanks are allowed, trailing ones are not.
 std::string_view WithoutLeadingBlanks(std::string_view text) {
@@ -42,7 +36,7 @@ int EvenOrTwo(int value) {
 }  // namespace
 
 TEditorValue CheckFrameSize(std::string_view text) {
-    if (Lower(text).find(AsSource) != std::string::npos) return Accepted(text);
+    if (AsciiLowerCase(text).find(AsSource) != std::string::npos) return Accepted(text);
     const std::size_t x = text.rfind('x');
     if (x == std::string_view::npos) return Refused("Frame Size is not a valid value!");
     const std::optional<int> width = WholeValue(WithoutLeadingBlanks(text.substr(0, x)));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/message_box.h"
+#include "engine/services/ascii_case.h"
 #include "profiles/frame_geometry.h"
 #include "profiles/setting_values.h"
 
@@ -75,13 +76,6 @@ bool Contains(const Range& range, std::string_view text) {
     return std::find(std::begin(range), std::end(range), text) != std::end(range);
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
-
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
 }
@@ -99,7 +93,7 @@ std::string AspectText(TFrameSize size) {
 }
 
 void ApplyDiscTarget(const TProfileChoices& choices, TOutputOptions& out) {
-    const std::string format = Lower(choices.Format);
+    const std::string format = AsciiLowerCase(choices.Format);
     for (const TDiscTarget& disc : kDiscTargets) {
         if (format != disc.Format) continue;
         out.Target = disc.Target;
@@ -122,7 +116,7 @@ void ApplyVideoCodec(const std::string& encoder, const std::string& format, TOut
         out.VideoCodec = encoder;
         out.VideoPreset = kDefaultX264Preset;
         for (const TX264Preset& preset : kX264Presets)
-            if (Lower(format) == preset.Format) out.VideoPreset = preset.Preset;
+            if (AsciiLowerCase(format) == preset.Format) out.VideoPreset = preset.Preset;
     }
 }
 
@@ -256,7 +250,7 @@ void BuildVideo(const TlvFilesRecord& row, const TProfileChoices& choices, const
     } else {
         ApplyVideoBitRate(choices, source, out);
         ApplyFrameRate(choices, out);
-        if (Contains(kNamedContainers, Lower(choices.Format))) out.FileFormat = choices.Format;
+        if (Contains(kNamedContainers, AsciiLowerCase(choices.Format))) out.FileFormat = choices.Format;
         const TFrameSize sourceSize{source.Width, source.Height};
         const TFrameSize frame = TargetFrameSize(choices, sourceSize, out, messages);
         FitPicture(row.ZoomMode, sourceSize, frame,

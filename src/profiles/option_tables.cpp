@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/services/ascii_case.h"
+
 namespace zarvex {
 namespace {
 
@@ -62,13 +64,6 @@ constexpr TVolumeStep kVolumes[] = {
     {175, "448"}, {200, "512"}, {250, "640"}, {300, "768"}, {350, "896"}, {400, "1024"},
 };
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
-
 std::optional<std::string> Find(std::span<const TOptionName> table, std::string_view entry) {
     for (const TOptionName& name : table)
         if (name.Entry == entry) return std::string(name.Stored);
@@ -86,11 +81,11 @@ std::span<const TOptionName> AudioEncoderNames() {
 }
 
 std::optional<std::string> VideoEncoderCodec(std::string_view entry) {
-    return Find(kVideoEncoders, Lower(entry));
+    return Find(kVideoEncoders, AsciiLowerCase(entry));
 }
 
 std::optional<std::string> AudioEncoderCodec(std::string_view entry) {
-    return Find(kAudioEncoders, Lower(entry));
+    return Find(kAudioEncoders, AsciiLowerCase(entry));
 }
 
 std::optional<std::string> ChannelSetting(std::string_view entry) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <string_view>
 
+#include "engine/services/ascii_case.h"
+
 namespace zarvex {
 
 namespace {
@@ -53,13 +55,6 @@ constexpr TSourceFilter kFilters[] = {
     {"All files (*.*)", "*.*"},
 };
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace
 
 std::span<const TSourceFilter> SourceFilters() {
@@ -71,7 +66,7 @@ std::vector<std::string> FilterPatterns(const TSourceFilter& filter) {
     std::string_view rest = filter.Patterns;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(';'), rest.size());
-        std::string pattern = Lower(rest.substr(0, end));
+        std::string pattern = AsciiLowerCase(rest.substr(0, end));
         rest.remove_prefix(std::min(end + 1, rest.size()));
         if (pattern == "*.*") pattern = "*";
         if (!pattern.empty() && std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
@@ -89,7 +84,7 @@ bool IsListedSourceFormat(const std::string& fileName) {
                 all.insert(pattern.substr(1));  // "*.avi" -> ".avi"
         return all;
     }();
-    return extensions.count(Lower(std::filesystem::path(fileName).extension().string())) > 0;
+    return extensions.count(AsciiLowerCase(std::filesystem::path(fileName).extension().string())) > 0;
 }
 
 }  // namespace zarvex
