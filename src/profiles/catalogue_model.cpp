@@ -21,8 +21,13 @@ std::string_view TrimBlanks(std::string_view text) {
 }  // namespace
 
 std::string StoredProfileName(const TIniFile& settings) {
-    return settings.ReadString(settings::Section, settings::FormatName,
-                               "Apple iPod Video MPEG-4 Movie (*.mp4)");
+    if (settings.ValueExists(settings::Section, settings::FormatName))
+        return settings.ReadString(settings::Section, settings::FormatName, "");
+    // Nothing picked yet: the box names the profile that Start will use, not a caption that matches
+    // no profile.
+    const int code = settings.ReadInteger(settings::Section, settings::FormatCode, 1);
+    if (const auto caption = ProfileCaption(code)) return std::string(*caption);
+    return "Apple iPod Video MPEG-4 Movie (*.mp4)";
 }
 
 void TCatalogueModel::Announce(const TRowsChange& change, bool done) {

@@ -45,8 +45,8 @@ struct TPressResult {
     TPickedProfile Profile;  // for PickedProfile
 };
 
-// The stored "FormatName", or the caption the program shows when none is stored (it matches no
-// row, so nothing is selected then).
+// The stored "FormatName"; when none is stored, the caption of the stored "FormatCode" (profile 1
+// when none), so that the box names the profile a conversion will use.
 std::string StoredProfileName(const TIniFile& settings);
 
 // The rows of the catalogue list and what a user does with them: groups collapse and expand,

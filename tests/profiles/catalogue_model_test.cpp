@@ -168,7 +168,8 @@ TEST_F(CatalogueModelTest, TheStoredProfileNameSelectsItsRowOnlyOnAnExactMatch) 
         {"[lstformat]\n22=0\n[settings]\nFormatName=DVD - PAL MPEG-2 Movie (*.mpg)\n",
          "DVD - PAL MPEG-2 Movie (*.mpg)", -1},
         {"[settings]\nFormatName=DVD - PAL MPEG-2 Moive (*.mpg)\n", "DVD - PAL MPEG-2 Moive (*.mpg)", -1},
-        {"", "Apple iPod Video MPEG-4 Movie (*.mp4)", -1},
+        {"", "iPod Video H.264 (*.mp4)", -1},
+        {"[settings]\nFormatCode=2706\n", "AC-3 Audio Codec (*.ac3)", -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Build(c.Settings), c.BoxText) << c.Settings;
