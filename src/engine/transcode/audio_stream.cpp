@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "engine/services/ff_logger.h"
-#include "engine/transcode/codec_lookup.h"
 #include "engine/transcode/encoder_choices.h"
 #include "engine/transcode/output_streams.h"
 
@@ -48,23 +47,12 @@ TOutputStream PrepareAudioStream(const TTaskOptions& options, const TOutputFile&
     const TOptionState& state = options.State();
     const AVFormatContext* output = file.Context.get();
     TOutputStream slot;
-    slot.StreamCopy = taken.StreamCopy;
-    slot.BitstreamFilters = std::move(taken.BitstreamFilters);
-
+    const AVCodec* codec =
+        StartSlot(slot, options, output, taken, AVMEDIA_TYPE_AUDIO, state.AudioCodecTag, true, sender);
     if (slot.StreamCopy) {
-        slot.Encoder = NewEncoderContext(nullptr, AVMEDIA_TYPE_AUDIO, AV_CODEC_ID_NONE, state.ThreadCount,
-                                         state.AudioCodecTag);
         SetChannelLayout(slot.Encoder.get(), state);
         slot.Encoder->sample_rate = state.SampleRate;
     } else {
-        slot.NamedEncoder = FindNamedCodec(taken.CodecName, AVMEDIA_TYPE_AUDIO, true,
-                                           Strictness(options, AVMEDIA_TYPE_AUDIO), sender);
-        const AVCodecID id =
-            slot.NamedEncoder ? slot.NamedEncoder->id : DefaultCodecId(output, AVMEDIA_TYPE_AUDIO);
-        const AVCodec* codec = slot.NamedEncoder ? slot.NamedEncoder : avcodec_find_encoder(id);
-        slot.Encoder =
-            NewEncoderContext(codec, AVMEDIA_TYPE_AUDIO, id, state.ThreadCount, state.AudioCodecTag);
-        options.PrepareEncoder(slot.Encoder.get());
         SetSoundParameters(slot.Encoder.get(), codec, state, sender);
     }
     if (slot.Encoder->sample_rate > 0) slot.Encoder->time_base = AVRational{1, slot.Encoder->sample_rate};

@@ -23,6 +23,26 @@ AVCodecID DefaultCodecId(const AVFormatContext* output, AVMediaType type) {
     return av_guess_codec(output->oformat, nullptr, output->url, nullptr, type);
 }
 
+const AVCodec* StartSlot(TOutputStream& slot, const TTaskOptions& options, const AVFormatContext* output,
+                         TStreamSettings& taken, AVMediaType type, std::uint32_t tag, bool formatDefault,
+                         const void* sender) {
+    const int threads = options.State().ThreadCount;
+    slot.StreamCopy = taken.StreamCopy;
+    slot.BitstreamFilters = std::move(taken.BitstreamFilters);
+    if (slot.StreamCopy) {
+        slot.Encoder = NewEncoderContext(nullptr, type, AV_CODEC_ID_NONE, threads, tag);
+        return nullptr;
+    }
+    slot.NamedEncoder = FindNamedCodec(taken.CodecName, type, true, Strictness(options, type), sender);
+    const AVCodecID id = slot.NamedEncoder ? slot.NamedEncoder->id
+                         : formatDefault   ? DefaultCodecId(output, type)
+                                           : AV_CODEC_ID_NONE;
+    const AVCodec* codec = slot.NamedEncoder ? slot.NamedEncoder : avcodec_find_encoder(id);
+    slot.Encoder = NewEncoderContext(codec, type, id, threads, tag);
+    options.PrepareEncoder(slot.Encoder.get());
+    return codec;
+}
+
 void SetHeaderFlags(AVCodecContext* encoder, const AVOutputFormat* format, int videoGlobalHeader) {
     const bool video = encoder->codec_type == AVMEDIA_TYPE_VIDEO;
     const int setting = video ? videoGlobalHeader : 0;
@@ -38,25 +58,14 @@ int Strictness(const TTaskOptions& options, AVMediaType type) {
 TOutputStream PrepareSubtitleStream(const TTaskOptions& options, const TOutputFile& file,
                                     TStreamSettings taken, const void* sender) {
     const TOptionState& state = options.State();
-    const AVFormatContext* output = file.Context.get();
     TOutputStream slot;
-    slot.StreamCopy = taken.StreamCopy;
-    slot.BitstreamFilters = std::move(taken.BitstreamFilters);
-    if (slot.StreamCopy) {
-        slot.Encoder = NewEncoderContext(nullptr, AVMEDIA_TYPE_SUBTITLE, AV_CODEC_ID_NONE, state.ThreadCount,
-                                         state.SubtitleCodecTag);
-        return slot;
-    }
     // Without a name there is no encoder: the format's default rarely suits the input's subtitles.
-    slot.NamedEncoder = FindNamedCodec(taken.CodecName, AVMEDIA_TYPE_SUBTITLE, true,
-                                       Strictness(options, AVMEDIA_TYPE_SUBTITLE), sender);
-    const AVCodecID id = slot.NamedEncoder ? slot.NamedEncoder->id : AV_CODEC_ID_NONE;
-    slot.Encoder = NewEncoderContext(slot.NamedEncoder, AVMEDIA_TYPE_SUBTITLE, id, state.ThreadCount,
-                                     state.SubtitleCodecTag);
-    options.PrepareEncoder(slot.Encoder.get());
+    StartSlot(slot, options, file.Context.get(), taken, AVMEDIA_TYPE_SUBTITLE, state.SubtitleCodecTag, false,
+              sender);
+    if (slot.StreamCopy) return slot;
     // The encoders refuse to open without a time base; the run hands them microseconds.
     slot.Encoder->time_base = AV_TIME_BASE_Q;
-    SetHeaderFlags(slot.Encoder.get(), output->oformat, state.VideoGlobalHeader);
+    SetHeaderFlags(slot.Encoder.get(), file.Context->oformat, state.VideoGlobalHeader);
     return slot;
 }
 

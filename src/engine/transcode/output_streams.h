@@ -26,6 +26,15 @@ void AttachStream(TOutputFile& file, TOutputStream slot, const std::string& lang
 
 // Helpers of the three kinds.
 
+// Starts the slot of a new stream of the kind from what the option state gave up: copy flag and
+// bitstream filters, then the encoder context — generic for a copied stream, otherwise for the
+// encoder named for the kind or, without a name and with formatDefault, the one the format
+// chooses, with the options set by name copied in. Returns that encoder (nullptr for a copy or
+// when there is none).
+const AVCodec* StartSlot(TOutputStream& slot, const TTaskOptions& options, const AVFormatContext* output,
+                         TStreamSettings& taken, AVMediaType type, std::uint32_t tag, bool formatDefault,
+                         const void* sender);
+
 // A context with the encoder's defaults (nullptr: generic ones), the media type, codec id, the
 // thread count and the codec tag (0: the muxer's choice).
 AVCodecContextPtr NewEncoderContext(const AVCodec* encoder, AVMediaType type, AVCodecID id, int threads,

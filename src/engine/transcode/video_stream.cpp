@@ -3,7 +3,6 @@
 #include <new>
 #include <utility>
 
-#include "engine/transcode/codec_lookup.h"
 #include "engine/transcode/encoder_choices.h"
 #include "engine/transcode/output_streams.h"
 
@@ -72,28 +71,16 @@ TOutputStream PrepareVideoStream(const TTaskOptions& options, const TOutputFile&
     const TOptionState& state = options.State();
     const AVFormatContext* output = file.Context.get();
     TOutputStream slot;
-    slot.StreamCopy = taken.StreamCopy;
-    slot.BitstreamFilters = std::move(taken.BitstreamFilters);
-
-    if (slot.StreamCopy) {
-        slot.Encoder = NewEncoderContext(nullptr, AVMEDIA_TYPE_VIDEO, AV_CODEC_ID_NONE, state.ThreadCount,
-                                         state.VideoCodecTag);
-        slot.Encoder->sample_aspect_ratio =
-            SampleAspectOf(state.FrameAspectRatio, state.FrameWidth, state.FrameHeight);
-        SetHeaderFlags(slot.Encoder.get(), output->oformat, state.VideoGlobalHeader);
-        return slot;
-    }
-
-    slot.NamedEncoder = FindNamedCodec(taken.CodecName, AVMEDIA_TYPE_VIDEO, true,
-                                       Strictness(options, AVMEDIA_TYPE_VIDEO), sender);
-    const AVCodecID id =
-        slot.NamedEncoder ? slot.NamedEncoder->id : DefaultCodecId(output, AVMEDIA_TYPE_VIDEO);
-    const AVCodec* codec = slot.NamedEncoder ? slot.NamedEncoder : avcodec_find_encoder(id);
-    slot.Encoder = NewEncoderContext(codec, AVMEDIA_TYPE_VIDEO, id, state.ThreadCount, state.VideoCodecTag);
+    const AVCodec* codec =
+        StartSlot(slot, options, output, taken, AVMEDIA_TYPE_VIDEO, state.VideoCodecTag, true, sender);
     AVCodecContext* encoder = slot.Encoder.get();
-    options.PrepareEncoder(encoder);
-    SetPictureParameters(encoder, codec, state, taken.PixelFormat);
-    SetQualityParameters(encoder, state);
+    if (slot.StreamCopy) {
+        encoder->sample_aspect_ratio =
+            SampleAspectOf(state.FrameAspectRatio, state.FrameWidth, state.FrameHeight);
+    } else {
+        SetPictureParameters(encoder, codec, state, taken.PixelFormat);
+        SetQualityParameters(encoder, state);
+    }
     SetHeaderFlags(encoder, output->oformat, state.VideoGlobalHeader);
     return slot;
 }
