@@ -28,8 +28,8 @@ inline bool IsFlagOn(std::string_view value) {
     return value != "0";
 }
 
-// The libraries' date parser. kind is "duration" or "date"; a rejected value raises
-// "Invalid %s specification for %s: %s". Microseconds.
+// The libraries' date parser, in microseconds. kind is "duration" or "date"; a rejected value
+// raises FFmpegException naming the kind, the option and the value.
 std::int64_t ParseTimeValue(std::string_view kind, std::string_view optionName, const std::string& value);
 
 }  // namespace zarvex
