@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "desktop.h"
-#include "global_object.h"
+#include "core/desktop.h"
+#include "core/global_object.h"
 
 class QLabel;
 

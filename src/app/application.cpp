@@ -1,18 +1,20 @@
-#include "application.h"
+#include "app/application.h"
 
-#include <cstdio>
-
-#include "exception_report.h"
-#include "qt_message_box.h"
+#include "app/qt_message_box.h"
+#include "core/exception_report.h"
+#include "core/guarded.h"
 
 namespace zarvex {
 
 TZarvexApplication::TZarvexApplication(int& argc, char** argv)
     : QApplication(argc, argv), qtBox_(std::make_unique<TQtMessageBox>()), title_("Zarvex Video Converter") {
     exceptionBox_ = qtBox_.get();
+    SetExceptionHandler([this](const std::exception_ptr& error) { HandleException(error); });
 }
 
-TZarvexApplication::~TZarvexApplication() = default;
+TZarvexApplication::~TZarvexApplication() {
+    SetExceptionHandler(nullptr);
+}
 
 bool TZarvexApplication::notify(QObject* receiver, QEvent* event) {
     try {
@@ -26,14 +28,6 @@ bool TZarvexApplication::notify(QObject* receiver, QEvent* event) {
 void TZarvexApplication::HandleException(const std::exception_ptr& error) {
     const TExceptionReport report = ReportException(error);
     if (exceptionBox_) exceptionBox_->Show(title_, report.Text, report.Icon, TMsgButtons::Ok);
-}
-
-void HandleApplicationException(const std::exception_ptr& error) {
-    if (auto* app = qobject_cast<TZarvexApplication*>(QCoreApplication::instance())) {
-        app->HandleException(error);
-        return;
-    }
-    std::fprintf(stderr, "%s\n", ReportException(error).Text.c_str());
 }
 
 }  // namespace zarvex

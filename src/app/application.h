@@ -4,12 +4,13 @@
 #include <exception>
 #include <memory>
 
-#include "message_box.h"
+#include "core/message_box.h"
 
 namespace zarvex {
 
-// The application object. Exceptions that escape an event handler end here and are shown by
-// the program's rules (engine errors as warnings, others as errors); the program goes on.
+// The application object. Exceptions that escape an event handler, and those that guarded slots
+// catch, end here and are shown by the program's rules (engine errors as warnings, others as
+// errors); the program goes on.
 class TZarvexApplication : public QApplication {
     Q_OBJECT
 public:
@@ -32,20 +33,5 @@ private:
     IMessageBox* exceptionBox_ = nullptr;
     std::string title_;
 };
-
-// Hands an exception to the running application's handler (to stderr without one).
-void HandleApplicationException(const std::exception_ptr& error);
-
-// Wraps a slot so that nothing it throws crosses Qt's own code, which is not exception-safe.
-template <class F>
-auto Guarded(F fn) {
-    return [fn = std::move(fn)](auto&&... args) {
-        try {
-            fn(std::forward<decltype(args)>(args)...);
-        } catch (...) {
-            HandleApplicationException(std::current_exception());
-        }
-    };
-}
 
 }  // namespace zarvex

@@ -1,4 +1,4 @@
-#include "cover_form.h"
+#include "app/cover_form.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

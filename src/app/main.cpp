@@ -1,11 +1,13 @@
 #include <memory>
 
-#include "app/app_paths.h"
 #include "app/application.h"
+#include "app/application_frame.h"
 #include "app/cover_form.h"
-#include "app/desktop.h"
+#include "app/qt_desktop.h"
 #include "app/qt_main_thread.h"
 #include "app/qt_message_box.h"
+#include "app/system_shut_down.h"
+#include "core/app_paths.h"
 #include "workflow/main_form.h"
 
 int main(int argc, char** argv) {
@@ -17,11 +19,19 @@ int main(int argc, char** argv) {
     auto* cover = new TfrmCover(folder);  // deletes itself on close
     cover->show();
     cover->repaint();
-    app.SetTitle("Zarvex Video Converter");
 
     TQtMessageBox messages;
     TQtDesktop desktop;
-    TfrmMain main({folder, {}, &messages, &desktop});
+    TSystemShutDown shutDown;
+    TQtApplicationFrame frame(desktop);
+    TMainFormEnvironment environment;
+    environment.ExecutableFolder = folder;
+    environment.Messages = &messages;
+    environment.Desktop = &desktop;
+    environment.ShutDown = &shutDown;
+    environment.Frame = &frame;
+    TfrmMain main(environment);
+    app.SetTitle(main.Identity().ProductName());
     cover->CloseWhenShowing(&main);
     main.show();
     return app.exec();

@@ -1,4 +1,4 @@
-#include "qt_main_thread.h"
+#include "app/qt_main_thread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

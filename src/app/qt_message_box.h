@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_box.h"
+#include "core/message_box.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "themes.h"
+#include "app/themes.h"
 
 #include <QApplication>
 #include <QColor>
@@ -13,20 +13,20 @@ namespace {
 // Each theme is a window colour, a darker frame colour for bars and group titles, and a
 // highlight colour for selections and the default button.
 struct TThemeColours {
-    const char* Name;
     QRgb Window;
     QRgb Frame;
     QRgb Highlight;
 };
 
+// In the order of ThemeNames().
 constexpr std::array<TThemeColours, ThemeCount> Themes{{
-    {"Default", 0xeef2f8, 0xc9d6ea, 0x3b73c4},
-    {"Gray", 0xe4e4e4, 0xbdbdbd, 0x5f5f5f},
-    {"Orange", 0xfcefe0, 0xf3c89a, 0xd9731a},
-    {"Purple", 0xf0e8f7, 0xd3c0e6, 0x7b4fa8},
-    {"Red", 0xf9e6e6, 0xe8b4b4, 0xb83a32},
-    {"Green", 0xe8f3e6, 0xbcdbb6, 0x3d8b37},
-    {"Light blue", 0xe6f3fc, 0xb5dbf3, 0x2f8fd0},
+    {0xeef2f8, 0xc9d6ea, 0x3b73c4},  // Default
+    {0xe4e4e4, 0xbdbdbd, 0x5f5f5f},  // Gray
+    {0xfcefe0, 0xf3c89a, 0xd9731a},  // Orange
+    {0xf0e8f7, 0xd3c0e6, 0x7b4fa8},  // Purple
+    {0xf9e6e6, 0xe8b4b4, 0xb83a32},  // Red
+    {0xe8f3e6, 0xbcdbb6, 0x3d8b37},  // Green
+    {0xe6f3fc, 0xb5dbf3, 0x2f8fd0},  // Light blue
 }};
 
 QPalette PaletteFor(const TThemeColours& theme) {
@@ -55,21 +55,6 @@ QString StyleSheetFor(const TThemeColours& theme) {
 }
 
 }  // namespace
-
-const std::array<const char*, ThemeCount>& ThemeNames() {
-    static const std::array<const char*, ThemeCount> names = [] {
-        std::array<const char*, ThemeCount> n{};
-        for (int i = 0; i < ThemeCount; ++i)
-            n[i] = Themes[i].Name;
-        return n;
-    }();
-    return names;
-}
-
-std::optional<int> ThemeFromSetting(int skinIndex) {
-    if (skinIndex < 0 || skinIndex >= ThemeCount) return std::nullopt;
-    return skinIndex;
-}
 
 void ApplyTheme(int theme) {
     const auto& colours = Themes.at(static_cast<std::size_t>(theme));

@@ -4,20 +4,14 @@
 #include <functional>
 #include <optional>
 
-#include "app/ini_file.h"
-#include "engine/services/ascii_case.h"
+#include "core/ini_file.h"
+#include "engine/services/ascii_text.h"
 #include "profiles/catalogue.h"
 #include "profiles/option_tables.h"
 #include "profiles/setting_values.h"
 
 namespace zarvex::cli {
 namespace {
-
-std::string TrimmedRight(std::string_view text) {
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return std::string(text);
-}
 
 using TToValue = std::optional<std::string> (*)(std::string_view entry);
 
@@ -33,7 +27,7 @@ bool SameText(const std::string& entry, const std::string&, const std::string& t
     return entry == typed;
 }
 bool EncoderNamed(const std::string& entry, const std::string& stored, const std::string& typed) {
-    return TrimmedRight(AsciiLowerCase(entry)) == AsciiLowerCase(typed) || stored == typed;
+    return TrimBlanksRight(AsciiLowerCase(entry)) == AsciiLowerCase(typed) || stored == typed;
 }
 bool ChannelNamed(const std::string& entry, const std::string& stored, const std::string& typed) {
     return entry == typed || stored == typed;
@@ -91,7 +85,7 @@ const TOverride kOverrides[] = {
 std::string Joined(const std::vector<std::string>& entries) {
     std::string text;
     for (const std::string& entry : entries)
-        text += (text.empty() ? "" : ", ") + TrimmedRight(entry);
+        text += (text.empty() ? "" : ", ") + std::string(TrimBlanksRight(entry));
     return text;
 }
 

@@ -2,7 +2,7 @@
 
 #include <iosfwd>
 
-#include "app/message_box.h"
+#include "core/message_box.h"
 
 namespace zarvex::cli {
 

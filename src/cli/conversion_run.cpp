@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "engine/component/viroza_vor.h"
-#include "workflow/job_submission.h"
+#include "profiles/job_submission.h"
 
 namespace zarvex::cli {
 namespace {

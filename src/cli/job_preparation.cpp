@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/app_paths.h"
-#include "app/global_object.h"
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
 #include "cli/choice_overrides.h"
 #include "cli/cli_message_box.h"
+#include "core/app_paths.h"
+#include "core/global_object.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
 #include "profiles/catalogue.h"
 
 namespace zarvex::cli {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_paths.h"
 #include "cli/command_line.h"
+#include "core/app_paths.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "cli/json_text.h"
-#include "workflow/time_text.h"
+#include "core/time_text.h"
 
 namespace zarvex::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include "profiles/catalogue.h"
 
-#include "app/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace zarvex {
 namespace {

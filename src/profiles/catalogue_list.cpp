@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "profiles/catalogue_delegate.h"
 
 namespace zarvex {

@@ -1,7 +1,8 @@
 #include "profiles/catalogue_model.h"
 
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
+#include "engine/services/ascii_text.h"
 #include "profiles/catalogue.h"
 
 namespace zarvex {
@@ -11,12 +12,6 @@ namespace {
 constexpr int kExpandSlots = 50;
 // Width of the expander area at the left of a group row.
 constexpr int kExpanderWidth = 20;
-
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/services/ascii_case.h"
+#include "engine/services/ascii_text.h"
 #include "profiles/profile_file.h"
 #include "profiles/setting_values.h"
 

@@ -4,8 +4,8 @@
 #include <climits>
 #include <string_view>
 
-#include "app/message_box.h"
-#include "engine/services/ascii_case.h"
+#include "core/message_box.h"
+#include "engine/services/ascii_text.h"
 #include "profiles/frame_geometry.h"
 #include "profiles/setting_values.h"
 
@@ -25,20 +25,19 @@ constexpr std::string_view kDefaultVolume = "256";
 
 constexpr TFrameSize kFallbackFrameSize{320, 240};
 
-// Engine target types and norms.
-constexpr int kTargetVcd = 1, kTargetSvcd = 2, kTargetDvd = 3;
-constexpr int kNormPal = 1, kNormNtsc = 2;
-
 struct TDiscTarget {
     std::string_view Format;  // compared in lower case
-    int Target;
-    int Norm;
+    TTarget Target;
+    TTargetNorm Norm;
     std::string_view WideSize;  // the frame size that makes the disc 16:9; empty: always 4:3
 };
 constexpr TDiscTarget kDiscTargets[] = {
-    {"ntsc-dvd", kTargetDvd, kNormNtsc, "720x480"}, {"pal-dvd", kTargetDvd, kNormPal, "720x576"},
-    {"ntsc-vcd", kTargetVcd, kNormNtsc, ""},        {"pal-vcd", kTargetVcd, kNormPal, ""},
-    {"ntsc-svcd", kTargetSvcd, kNormNtsc, ""},      {"pal-svcd", kTargetSvcd, kNormPal, ""},
+    {"ntsc-dvd", TTarget::Dvd, TTargetNorm::Ntsc, "720x480"},
+    {"pal-dvd", TTarget::Dvd, TTargetNorm::Pal, "720x576"},
+    {"ntsc-vcd", TTarget::Vcd, TTargetNorm::Ntsc, ""},
+    {"pal-vcd", TTarget::Vcd, TTargetNorm::Pal, ""},
+    {"ntsc-svcd", TTarget::Svcd, TTargetNorm::Ntsc, ""},
+    {"pal-svcd", TTarget::Svcd, TTargetNorm::Pal, ""},
 };
 
 // Video encoder names passed on as they are. Other names that are not below ("mov", "3gp",
@@ -76,10 +75,6 @@ bool Contains(const Range& range, std::string_view text) {
     return std::find(std::begin(range), std::end(range), text) != std::end(range);
 }
 
-bool IsBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' '; });
-}
-
 std::string Choice(const std::optional<std::string>& choice, std::string_view fallback) {
     return choice ? *choice : std::string(fallback);
 }
@@ -111,7 +106,7 @@ void ApplyVideoCodec(const std::string& encoder, const std::string& format, TOut
         out.VideoCodec = encoder;
         // MPEG-2 makes a DVD unless the profile names its disc: an SVCD stays an SVCD. The norm
         // stays as the disc target left it.
-        if (out.Target == 0) out.Target = kTargetDvd;
+        if (out.Target == TTarget::None) out.Target = TTarget::Dvd;
     } else if (encoder == kH264Codec) {
         out.VideoCodec = encoder;
         out.VideoPreset = kDefaultX264Preset;
@@ -260,7 +255,7 @@ void BuildVideo(const TlvFilesRecord& row, const TProfileChoices& choices, const
     }
 
     out.AudioCodec = AudioEncoder(choices.AudioEncoder, "");
-    if (IsBlank(out.AudioCodec)) {
+    if (TrimBlanks(out.AudioCodec).empty()) {
         out.AudioCodec.clear();
         out.DisableAudio = true;
     }
@@ -290,7 +285,7 @@ TJob BuildJob(const TlvFilesRecord& row, const TProfileChoices& choices, const T
     job.Output.FileName = outputFile;
 
     ApplyDiscTarget(choices, job.Output);
-    if (IsBlank(choices.VideoEncoder.value_or("")))
+    if (TrimBlanks(choices.VideoEncoder.value_or("")).empty())
         BuildAudioOnly(choices, job);
     else
         BuildVideo(row, choices, source, messages, job.Output);

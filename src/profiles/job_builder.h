@@ -16,9 +16,9 @@
 #include <set>
 #include <string>
 
+#include "core/files_record.h"
 #include "engine/component/option_records.h"
 #include "profiles/profile_choices.h"
-#include "workflow/files_record.h"
 
 namespace zarvex {
 

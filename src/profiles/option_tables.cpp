@@ -4,7 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "engine/services/ascii_case.h"
+#include "engine/services/ascii_text.h"
 
 namespace zarvex {
 namespace {

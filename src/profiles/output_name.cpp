@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/output_folder.h"
-#include "app/settings_keys.h"
+#include "core/output_folder.h"
+#include "core/settings_keys.h"
 #include "profiles/job_builder.h"
 
 namespace zarvex {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
 #include "profiles/catalogue.h"
 #include "profiles/option_tables.h"
 

@@ -1,6 +1,6 @@
 #include "profiles/profile_file.h"
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "profiles/catalogue.h"
 
 namespace zarvex {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/application.h"
-#include "app/ini_file.h"
+#include "core/guarded.h"
+#include "core/ini_file.h"
 #include "profiles/catalogue_list.h"
 #include "profiles/list_height.h"
 

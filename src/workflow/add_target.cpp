@@ -1,6 +1,6 @@
 #include "workflow/add_target.h"
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "profiles/job_builder.h"
 #include "profiles/profile_choices.h"
 

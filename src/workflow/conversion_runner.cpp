@@ -3,14 +3,14 @@
 #include <QWidget>
 #include <cstring>
 
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
-#include "app/shut_down.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
+#include "core/shut_down.h"
 #include "engine/component/viroza_vor.h"
 #include "profiles/job_builder.h"
+#include "profiles/job_submission.h"
 #include "profiles/profile_file.h"
 #include "workflow/file_list.h"
-#include "workflow/job_submission.h"
 #include "workflow/progress_form.h"
 #include "workflow/run_priority.h"
 

@@ -10,8 +10,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/message_box.h"
+#include "core/guarded.h"
+#include "core/message_box.h"
 #include "workflow/cd_rom_rule.h"
 
 namespace zarvex {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "workflow/files_record.h"
+#include "core/files_record.h"
 
 namespace zarvex {
 

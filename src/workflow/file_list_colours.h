@@ -3,7 +3,7 @@
 #include <QColor>
 #include <array>
 
-#include "app/themes.h"
+#include "core/theme_names.h"
 
 namespace zarvex {
 

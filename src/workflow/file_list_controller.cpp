@@ -1,6 +1,6 @@
 #include "workflow/file_list_controller.h"
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/profile_file.h"
 #include "workflow/add_sources.h"

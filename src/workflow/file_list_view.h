@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTreeView>
 
-#include "app/themes.h"
+#include "core/theme_names.h"
 
 namespace zarvex {
 

@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "workflow/main_form.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,20 +20,21 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
-#include "app/about_form.h"
-#include "app/app_paths.h"
-#include "app/application.h"
-#include "app/ini_file.h"
-#include "app/settings_keys.h"
-#include "app/version_text.h"
-#include "app/web_links.h"
+#include "core/app_paths.h"
+#include "core/guarded.h"
+#include "core/ini_file.h"
+#include "core/settings_keys.h"
+#include "core/version_text.h"
+#include "core/web_links.h"
 #include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/catalogue_list.h"
 #include "profiles/hidden_format_list.h"
 #include "profiles/profile_picker.h"
+#include "workflow/application_frame.h"
 #include "workflow/conversion_runner.h"
 #include "workflow/directory_form.h"
 #include "workflow/engine_source_opener.h"
@@ -71,17 +72,17 @@ TfrmMain::TfrmMain(TMainFormEnvironment environment)
                                Qt::WindowCloseButtonHint),
       env_(std::move(environment)),
       identity_(std::make_unique<TGlobalObject>()) {
+    if (!env_.Messages || !env_.Desktop || !env_.ShutDown)
+        throw std::invalid_argument("The main window needs a message box, a desktop and a shut-down");
     FillDefaultIdentity(*identity_, env_.ExecutableFolder);
     if (!env_.SettingsFile.empty()) identity_->SetSettingsFile(env_.SettingsFile);
-    if (auto* app = qobject_cast<TZarvexApplication*>(QCoreApplication::instance()))
-        app->SetTitle(identity_->ProductName());
     setWindowTitle(Q(identity_->ProductName()));
 
     if (const auto theme =
             ThemeFromSetting(Settings().ReadInteger(settings::Section, settings::SkinIndex, 0))) {
         currentTheme_ = *theme;
     }
-    ApplyTheme(currentTheme_);
+    if (env_.Frame) env_.Frame->ApplyTheme(currentTheme_);
 
     BuildMenus();
     BuildControls();
@@ -397,12 +398,10 @@ void TfrmMain::PlaySelectedFile() {}
 void TfrmMain::StopPreview() {}
 
 void TfrmMain::BuildRunner() {
-    IShutDown* shutDown = env_.ShutDown;
-    if (!shutDown) shutDown = (ownShutDown_ = std::make_unique<TSystemShutDown>()).get();
     runner_ = std::make_unique<TConversionRunner>(
         *engine_, files_->List(),
         TConversionEnvironment{identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
-                               env_.Desktop, shutDown, [this] { OpenOutputFolder(); },
+                               env_.Desktop, env_.ShutDown, [this] { OpenOutputFolder(); },
                                identity_->ProductName(), identity_->VersionText()},
         this);
     connect(runner_.get(), &TConversionRunner::Starting, this, Guarded([this] { StopPreview(); }));
@@ -513,7 +512,7 @@ void TfrmMain::ChooseSkin(int theme) {
         return;
     }
     hide();
-    ApplyTheme(theme);
+    if (env_.Frame) env_.Frame->ApplyTheme(theme);
     currentTheme_ = theme;
     lvFiles_->SetTheme(theme);
     for (int i = 0; i < ThemeCount; ++i)
@@ -524,9 +523,7 @@ void TfrmMain::ChooseSkin(int theme) {
 }
 
 void TfrmMain::ShowAbout() {
-    if (!frmAbout_) frmAbout_ = new TfrmAbout(*identity_, *env_.Desktop, this);
-    frmAbout_->Reload();
-    frmAbout_->exec();
+    if (env_.Frame) env_.Frame->ShowAbout(*identity_, this);
 }
 
 void TfrmMain::CloseWithoutAsking() {

@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 
-#include "app/desktop.h"
-#include "app/global_object.h"
-#include "app/message_box.h"
-#include "app/shut_down.h"
-#include "app/themes.h"
+#include "core/desktop.h"
+#include "core/global_object.h"
+#include "core/message_box.h"
+#include "core/shut_down.h"
+#include "core/theme_names.h"
 #include "workflow/list_commands.h"
 
 class QAction;
@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace zarvex {
 
+class IApplicationFrame;
 class IFolderChooser;
 class ISourceDialog;
 class ISourceOpener;
@@ -38,19 +39,20 @@ class TFileListController;
 class TFileListView;
 class TIniFile;
 class TProfilePicker;
-class TfrmAbout;
 
-// Where the main window finds its files and how it talks to the user and the desktop.
+// Where the main window finds its files and how it talks to the user and the desktop. Messages,
+// Desktop and ShutDown are required.
 struct TMainFormEnvironment {
     std::string ExecutableFolder;  // with a trailing "/"
     std::string SettingsFile;      // empty: the usual place for that folder
     IMessageBox* Messages = nullptr;
     IDesktop* Desktop = nullptr;
-    TFFmpegLoader* Loader = nullptr;          // the process-wide loader when not given
-    ISourceDialog* SourceDialog = nullptr;    // Qt's file dialog when not given
-    ISourceOpener* SourceOpener = nullptr;    // the engine when not given
-    IShutDown* ShutDown = nullptr;            // systemd's power-off when not given
+    TFFmpegLoader* Loader = nullptr;        // the process-wide loader when not given
+    ISourceDialog* SourceDialog = nullptr;  // Qt's file dialog when not given
+    ISourceOpener* SourceOpener = nullptr;  // the engine when not given
+    IShutDown* ShutDown = nullptr;
     IFolderChooser* FolderChooser = nullptr;  // the "Brows" window when not given
+    IApplicationFrame* Frame = nullptr;       // themes' look and the about box; none in tests
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -139,7 +141,6 @@ private:
 
     std::unique_ptr<ISourceDialog> ownDialog_;
     std::unique_ptr<ISourceOpener> ownOpener_;
-    std::unique_ptr<IShutDown> ownShutDown_;
     IFolderChooser* folderChooser_ = nullptr;  // created on first use unless given
     // The runner goes before the engine: it detaches the engine's events first.
     std::unique_ptr<TVIrozaVOR> engine_;
@@ -151,7 +152,6 @@ private:
     QMenu* mnuSkin_ = nullptr;
     QAction* actStart_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
-    TfrmAbout* frmAbout_ = nullptr;
 
     QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
     TFileListView* lvFiles_;

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/desktop.h"
+#include "core/desktop.h"
+#include "core/guarded.h"
 #include "workflow/preview_image.h"
 #include "workflow/queue_progress.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "engine/services/ascii_case.h"
+#include "engine/services/ascii_text.h"
 
 namespace zarvex {
 

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "app/themes.h"
+#include "core/guarded.h"
 #include "engine/services/ffmpeg_exception.h"
 
 namespace zarvex {
@@ -45,15 +45,6 @@ TEST_F(ApplicationTest, GuardedSlotReportsInsteadOfThrowing) {
     EXPECT_NO_THROW(slot(1));
     ASSERT_EQ(box.Boxes().size(), 1u);
     EXPECT_EQ(box.Boxes()[0].Icon, TMsgIcon::Error);
-}
-
-TEST(Themes, StoredIndexSelectsOnlyTheSevenThemes) {
-    EXPECT_EQ(ThemeNames()[0], std::string("Default"));
-    EXPECT_EQ(ThemeNames()[6], std::string("Light blue"));
-    for (int stored : {-1, 7, 9})
-        EXPECT_FALSE(ThemeFromSetting(stored).has_value()) << stored;
-    for (int stored = 0; stored < ThemeCount; ++stored)
-        EXPECT_EQ(ThemeFromSetting(stored), stored);
 }
 
 }  // namespace

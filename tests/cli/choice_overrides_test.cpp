@@ -1,8 +1,8 @@
 // Overrides picked from a shipped profile's offered entries, as the option panel would store them.
 #include <gtest/gtest.h>
 
-#include "app/ini_file.h"
 #include "cli/choice_overrides.h"
+#include "core/ini_file.h"
 #include "profiles/catalogue.h"
 #include "test_media.h"
 

@@ -8,10 +8,10 @@
 #include <QJsonObject>
 #include <filesystem>
 
-#include "app/ini_file.h"
-#include "app/message_box.h"
 #include "cli/job_json.h"
 #include "cli_run_support.h"
+#include "core/ini_file.h"
+#include "core/message_box.h"
 #include "engine/component/viroza_vor.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
@@ -63,17 +63,17 @@ protected:
         clips_ = new testmedia::TTempFolder;
         testmedia::MakeBarsAndTone(clips_->Path("bars.mp4"));
         // Long enough that each of two conversions side by side reports progress several times.
-        testmedia::TMediaSpec longer = testmedia::BarsAndToneSpec();
+        testmedia::TMediaDescription longer = testmedia::BarsAndToneDescription();
         longer.Seconds = 10.0;
         testmedia::MakeMedia(longer, clips_->Path("long1.mp4"));
         fs::copy_file(clips_->Path("long1.mp4"), clips_->Path("long2.mp4"));
-        testmedia::TMediaSpec wide = testmedia::BarsAndToneSpec();
+        testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
         wide.Seconds = 1.0;
         wide.Video->Width = 640;
         wide.Video->Height = 360;
         testmedia::MakeMedia(wide, clips_->Path("wide.mp4"));
         // Opens and probes well, but an odd width cannot be padded in 4:2:0: it fails in the engine.
-        testmedia::TMediaSpec odd = testmedia::VideoOnlySpec();
+        testmedia::TMediaDescription odd = testmedia::VideoOnlyDescription();
         odd.Seconds = 1.0;
         odd.Video->Width = 321;
         odd.Video->Codec = "ffv1";

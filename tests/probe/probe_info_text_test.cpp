@@ -27,18 +27,18 @@ protected:
         tone_ = testmedia::MakeAudioOnly(folder_->Path("tone.wav"));
         programs_ = testmedia::MakeTwoProgramTs(folder_->Path("programs.ts"));
 
-        testmedia::TMediaSpec dated = testmedia::VideoOnlySpec();
+        testmedia::TMediaDescription dated = testmedia::VideoOnlyDescription();
         dated.Metadata = {{"title", "Bars"}, {"creation_time", "2021-07-01T12:00:00.000000Z"}};
         dated_ = testmedia::MakeMedia(dated, folder_->Path("dated.mp4"));
 
-        testmedia::TMediaSpec ntsc = testmedia::VideoOnlySpec();
+        testmedia::TMediaDescription ntsc = testmedia::VideoOnlyDescription();
         ntsc.Format = "mpegts";
         ntsc.Video->FrameRateNum = 30000;
         ntsc.Video->FrameRateDen = 1001;
         ntsc_ = testmedia::MakeMedia(ntsc, folder_->Path("ntsc.ts"));
 
         // AAC starts one frame (1024 samples) early; MPEG-TS keeps that when not told to shift it.
-        testmedia::TMediaSpec early = testmedia::AudioOnlySpec();
+        testmedia::TMediaDescription early = testmedia::AudioOnlyDescription();
         early.Format = "mpegts";
         early.Audio[0].Codec = "aac";
         early.Audio[0].SampleRate = 48000;
@@ -163,7 +163,7 @@ TEST_F(ProbeInfoTextTest, ProgramNamesPreferTheOlderKeysAndFallBackToNA) {
         {{}, "Program 7 N/A@N/A"},
     };
     for (const auto& c : cases) {
-        const AVFormatInputPtr input = OpenInput(tone_);
+        const AVFormatInputPtr input = OpenForReading(tone_);
         AVProgram* program = av_new_program(input.get(), 7);
         for (const auto& [key, value] : c.Tags)
             av_dict_set(&program->metadata, key.c_str(), value.c_str(), 0);
@@ -205,7 +205,7 @@ TEST_F(ProbeInfoTextTest, NegativeStartTimeHasOneSignAndOnlyLanguageMeansNoMetad
 }
 
 TEST_F(ProbeInfoTextTest, UnknownValuesShowAsNA) {
-    const AVFormatInputPtr input = OpenInput(tone_);
+    const AVFormatInputPtr input = OpenForReading(tone_);
     input->duration = AV_NOPTS_VALUE;
     input->bit_rate = 0;
     input->streams[0]->duration = AV_NOPTS_VALUE;
@@ -222,7 +222,7 @@ TEST_F(ProbeInfoTextTest, UnknownValuesShowAsNA) {
 }
 
 TEST_F(ProbeInfoTextTest, MetadataBlockNamesId3FramesAndLeavesOutTheLanguage) {
-    const AVFormatInputPtr input = OpenInput(tone_);
+    const AVFormatInputPtr input = OpenForReading(tone_);
     for (const auto& [key, value] : testmedia::TTags{
              {"TALB", "Tests"}, {"language", "eng"}, {"TPE1", "Zarvex"}, {"a_rather_long_key", "x"}})
         av_dict_set(&input->metadata, key.c_str(), value.c_str(), 0);
@@ -238,7 +238,7 @@ TEST_F(ProbeInfoTextTest, MetadataBlockNamesId3FramesAndLeavesOutTheLanguage) {
 }
 
 TEST_F(ProbeInfoTextTest, StreamAspectDifferentFromTheCodecsIsShownWithItsDisplayAspect) {
-    const AVFormatInputPtr input = OpenInput(bars_);
+    const AVFormatInputPtr input = OpenForReading(bars_);
     input->streams[0]->sample_aspect_ratio = {16, 15};  // the codec says 1:1
     const auto lines = InfoLines(input.get());
     const auto video =

@@ -26,7 +26,7 @@ protected:
         tone_ = testmedia::MakeAudioOnly(folder_->Path("tone.wav"));
         cover_ = testmedia::MakeMp3WithCover(folder_->Path("cover.mp3"));
         twoAudio_ = testmedia::MakeTwoAudioStreams(folder_->Path("two_audio.mkv"));
-        testmedia::TMediaSpec dated = testmedia::VideoOnlySpec();
+        testmedia::TMediaDescription dated = testmedia::VideoOnlyDescription();
         dated.Metadata = {{"creation_time", "2021-07-01T12:00:00.000000Z"}};
         dated_ = testmedia::MakeMedia(dated, folder_->Path("dated.mp4"));
     }
@@ -147,7 +147,7 @@ TEST_F(ProbeStreamInfoTest, VideoRecordDescribesTheStream) {
 }
 
 TEST_F(ProbeStreamInfoTest, OddStreamParametersAreHandledWithoutChangingTheStream) {
-    const AVFormatInputPtr input = OpenInput(bars_);
+    const AVFormatInputPtr input = OpenForReading(bars_);
     AVStream* video = input->streams[0];
     TAVProbe probe;
     probe.AttachContext(input.get());

@@ -7,14 +7,12 @@
 #include "engine/services/ff_ptr.h"
 #include "engine/services/log_level.h"
 #include "log_capture.h"
+#include "media_reading.h"
 
 namespace zarvex {
 
-// The probe refuses to work until the loader has loaded the engine's libraries.
-void LoadEngineLibraries();
-
-// An input opened and analysed by the test itself, for attaching to a probe.
-AVFormatInputPtr OpenInput(const std::string& path);
+using testmedia::LoadEngineLibraries;
+using testmedia::OpenForReading;
 
 using test::TLogCapture;
 using test::TLogged;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "profiles/list_height.h"
 
 namespace zarvex {

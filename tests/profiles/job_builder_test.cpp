@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/message_box.h"
+#include "core/message_box.h"
 #include "job_test_support.h"
 #include "profiles/frame_geometry.h"
 
@@ -175,20 +175,21 @@ TEST_F(BuildJobTest, DiscTargetsSetTypeNormAndAspect) {
         const char* Format;
         const char* Size;
         const char* Encoder;
-        int Target, Norm;
+        TTarget Target;
+        TTargetNorm Norm;
         const char* Aspect;
     } cases[] = {
-        {"ntsc-dvd", "720x480", "mpeg2video", 3, 2, "16:9"},
-        {"ntsc-dvd", "704x480", "mpeg2video", 3, 2, "4:3"},
-        {"PAL-DVD", "720x576", "mpeg2video", 3, 1, "16:9"},
-        {"pal-dvd", "720x480", "mpeg2video", 3, 1, "4:3"},
-        {"ntsc-vcd", "352x240", "mpeg1video", 1, 2, "4:3"},
-        {"pal-vcd", "352x288", "mpeg1video", 1, 1, "4:3"},
-        {"ntsc-svcd", "480x480", "mpeg2video", 2, 2, "4:3"},
-        {"pal-svcd", "480x576", "mpeg1video", 2, 1, "4:3"},
+        {"ntsc-dvd", "720x480", "mpeg2video", TTarget::Dvd, TTargetNorm::Ntsc, "16:9"},
+        {"ntsc-dvd", "704x480", "mpeg2video", TTarget::Dvd, TTargetNorm::Ntsc, "4:3"},
+        {"PAL-DVD", "720x576", "mpeg2video", TTarget::Dvd, TTargetNorm::Pal, "16:9"},
+        {"pal-dvd", "720x480", "mpeg2video", TTarget::Dvd, TTargetNorm::Pal, "4:3"},
+        {"ntsc-vcd", "352x240", "mpeg1video", TTarget::Vcd, TTargetNorm::Ntsc, "4:3"},
+        {"pal-vcd", "352x288", "mpeg1video", TTarget::Vcd, TTargetNorm::Pal, "4:3"},
+        {"ntsc-svcd", "480x480", "mpeg2video", TTarget::Svcd, TTargetNorm::Ntsc, "4:3"},
+        {"pal-svcd", "480x576", "mpeg1video", TTarget::Svcd, TTargetNorm::Pal, "4:3"},
         // The MPEG-2 encoder makes a DVD of a profile that names no disc; the norm is left to the engine.
-        {"mpeg", "720x576", "mpeg2video", 3, 0, ""},
-        {"mp4", "720x480", "mpeg4", 0, 0, ""},
+        {"mpeg", "720x576", "mpeg2video", TTarget::Dvd, TTargetNorm::Auto, ""},
+        {"mp4", "720x480", "mpeg4", TTarget::None, TTargetNorm::Auto, ""},
     };
     row_.ZoomMode = "keep";  // no later aspect
     for (const auto& c : cases) {

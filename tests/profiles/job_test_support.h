@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component/option_records.h"
+#include "media_reading.h"
 #include "profiles/profile_choices.h"
 
 namespace zarvex {
@@ -15,7 +16,6 @@ void ExpectSameOutput(const TOutputOptions& actual, const TOutputOptions& expect
 TInputOptions FreshInput();
 TOutputOptions FreshOutput();
 
-// The probe refuses to work until the engine's libraries are loaded.
-void LoadEngineLibraries();
+using testmedia::LoadEngineLibraries;
 
 }  // namespace zarvex

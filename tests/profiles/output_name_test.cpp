@@ -5,9 +5,9 @@
 #include <fstream>
 #include <optional>
 
-#include "app/ini_file.h"
-#include "app/message_box.h"
-#include "app/settings_keys.h"
+#include "core/ini_file.h"
+#include "core/message_box.h"
+#include "core/settings_keys.h"
 #include "profiles/job_builder.h"
 #include "test_media.h"
 

@@ -12,16 +12,17 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "app/ini_file.h"
-#include "app/message_box.h"
-#include "app/settings_keys.h"
+#include "core/ini_file.h"
+#include "core/message_box.h"
+#include "core/settings_keys.h"
 #include "engine/component/viroza_vor.h"
+#include "engine/services/ascii_text.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
+#include "profiles/job_submission.h"
 #include "profiles/option_tables.h"
 #include "profiles/profile_file.h"
 #include "test_media.h"
-#include "workflow/job_submission.h"
 
 namespace zarvex {
 namespace {
@@ -90,9 +91,8 @@ std::string DemuxerOf(std::string_view ext) {
     return "no demuxer listed for ." + std::string(ext);
 }
 
-std::string CodecOf(std::string entry) {
-    std::transform(entry.begin(), entry.end(), entry.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+std::string CodecOf(std::string_view typed) {
+    const std::string entry = AsciiLowerCase(typed);
     for (const TCodec& row : kCodecs)
         if (row.Entry == entry) return std::string(row.Codec);
     return "no codec listed for " + entry;
@@ -176,10 +176,10 @@ class ProfileConversionTest : public testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
         clips_ = new testmedia::TTempFolder;
-        testmedia::TMediaSpec video = testmedia::BarsAndToneSpec();
+        testmedia::TMediaDescription video = testmedia::BarsAndToneDescription();
         video.Seconds = 1.0;
         testmedia::MakeMedia(video, clips_->Path("bars.mp4"));
-        testmedia::TMediaSpec audio = testmedia::AudioOnlySpec();
+        testmedia::TMediaDescription audio = testmedia::AudioOnlyDescription();
         audio.Seconds = 1.0;
         testmedia::MakeMedia(audio, clips_->Path("tone.wav"));
     }

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "profiles/catalogue_list.h"
 #include "profiles/list_height.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ini_file.h"
-#include "app/message_box.h"
-#include "app/settings_keys.h"
+#include "core/ini_file.h"
+#include "core/message_box.h"
+#include "core/settings_keys.h"
 #include "job_test_support.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
@@ -27,7 +27,7 @@ protected:
     static void SetUpTestSuite() {
         LoadEngineLibraries();
         media_ = new testmedia::TTempFolder;
-        testmedia::TMediaSpec wide = testmedia::BarsAndToneSpec();
+        testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
         wide.Seconds = 1.0;
         wide.Video->Width = 640;
         wide.Video->Height = 360;
@@ -112,8 +112,8 @@ TEST_F(RowJobTest, DvdProfileWithTheUsersChoicesTrimAndCrop) {
     input.StartTime = 250000;
     TOutputOptions output = FreshOutput();
     output.FileName = out_ + "/bars_(new).mpg";
-    output.Target = 3;
-    output.TargetNorm = 1;
+    output.Target = TTarget::Dvd;
+    output.TargetNorm = TTargetNorm::Pal;
     output.VideoCodec = "mpeg2video";
     output.VideoBitrate = 6000000;
     output.FrameRate = "25";

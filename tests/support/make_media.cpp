@@ -19,7 +19,7 @@ constexpr int kCoverHeight = 48;
 
 using TEncoders = std::vector<std::unique_ptr<TStreamEncoder>>;
 
-AVFormatOutputPtr CreateOutput(const TMediaSpec& media, const std::string& path) {
+AVFormatOutputPtr CreateOutput(const TMediaDescription& media, const std::string& path) {
     AVFormatContext* raw = nullptr;
     Check(avformat_alloc_output_context2(&raw, nullptr, media.Format.empty() ? nullptr : media.Format.c_str(),
                                          path.c_str()),
@@ -31,20 +31,20 @@ AVFormatOutputPtr CreateOutput(const TMediaSpec& media, const std::string& path)
     return output;
 }
 
-TEncoders AddStreams(AVFormatContext* output, const TMediaSpec& media) {
+TEncoders AddStreams(AVFormatContext* output, const TMediaDescription& media) {
     TEncoders encoders;
     if (media.Video) {
         const double rate = static_cast<double>(media.Video->FrameRateNum) / media.Video->FrameRateDen;
         encoders.push_back(std::make_unique<TStreamEncoder>(output, *media.Video,
                                                             std::llround(media.Seconds * rate), false));
     }
-    for (const TAudioSpec& audio : media.Audio) {
+    for (const TAudioDescription& audio : media.Audio) {
         const double seconds = media.Seconds - audio.StartSeconds;
         encoders.push_back(
             std::make_unique<TStreamEncoder>(output, audio, std::llround(seconds * audio.SampleRate)));
     }
     if (media.CoverArt) {
-        TVideoSpec cover;
+        TVideoDescription cover;
         cover.Width = kCoverWidth;
         cover.Height = kCoverHeight;
         cover.FrameRateNum = 1;
@@ -54,8 +54,8 @@ TEncoders AddStreams(AVFormatContext* output, const TMediaSpec& media) {
     return encoders;
 }
 
-void AddPrograms(AVFormatContext* output, const std::vector<TProgramSpec>& programs) {
-    for (const TProgramSpec& wanted : programs) {
+void AddPrograms(AVFormatContext* output, const std::vector<TProgramDescription>& programs) {
+    for (const TProgramDescription& wanted : programs) {
         AVProgram* program = av_new_program(output, wanted.Id);
         if (!program) throw std::runtime_error("out of memory");
         av_dict_set(&program->metadata, "service_provider", wanted.Provider.c_str(), 0);
@@ -65,7 +65,7 @@ void AddPrograms(AVFormatContext* output, const std::vector<TProgramSpec>& progr
     }
 }
 
-void WriteHeader(AVFormatContext* output, const TMediaSpec& media, const std::string& path) {
+void WriteHeader(AVFormatContext* output, const TMediaDescription& media, const std::string& path) {
     if (!(output->oformat->flags & AVFMT_NOFILE))
         Check(avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE), "create");
     AVDictionary* options = nullptr;
@@ -92,7 +92,7 @@ TStreamEncoder* NextToEncode(const TEncoders& encoders) {
     return next;
 }
 
-void WritePackets(AVFormatContext* output, const TMediaSpec& media, const TEncoders& encoders) {
+void WritePackets(AVFormatContext* output, const TMediaDescription& media, const TEncoders& encoders) {
     const auto jumpAt = static_cast<std::int64_t>(std::llround(media.JumpAtSeconds * AV_TIME_BASE));
     const auto jump = static_cast<std::int64_t>(std::llround(media.JumpSeconds * AV_TIME_BASE));
     while (TStreamEncoder* encoder = NextToEncode(encoders)) {
@@ -112,7 +112,7 @@ void WritePackets(AVFormatContext* output, const TMediaSpec& media, const TEncod
 
 }  // namespace
 
-std::string MakeMedia(const TMediaSpec& media, const std::string& path) {
+std::string MakeMedia(const TMediaDescription& media, const std::string& path) {
     try {
         AVFormatOutputPtr output = CreateOutput(media, path);
         const TEncoders encoders = AddStreams(output.get(), media);

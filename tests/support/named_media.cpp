@@ -8,46 +8,46 @@
 
 namespace zarvex::testmedia {
 
-TMediaSpec BarsAndToneSpec() {
-    TMediaSpec media;
-    media.Video = TVideoSpec{};
-    media.Audio = {TAudioSpec{}};
+TMediaDescription BarsAndToneDescription() {
+    TMediaDescription media;
+    media.Video = TVideoDescription{};
+    media.Audio = {TAudioDescription{}};
     return media;
 }
 
-TMediaSpec VideoOnlySpec() {
-    TMediaSpec media;
-    media.Video = TVideoSpec{};
+TMediaDescription VideoOnlyDescription() {
+    TMediaDescription media;
+    media.Video = TVideoDescription{};
     return media;
 }
 
-TMediaSpec AudioOnlySpec() {
-    TMediaSpec media;
-    media.Audio = {TAudioSpec{}};
+TMediaDescription AudioOnlyDescription() {
+    TMediaDescription media;
+    media.Audio = {TAudioDescription{}};
     return media;
 }
 
 std::string MakeBarsAndTone(const std::string& path) {
-    return MakeMedia(BarsAndToneSpec(), path);
+    return MakeMedia(BarsAndToneDescription(), path);
 }
 
 std::string MakeVideoOnly(const std::string& path) {
-    return MakeMedia(VideoOnlySpec(), path);
+    return MakeMedia(VideoOnlyDescription(), path);
 }
 
 std::string MakeAudioOnly(const std::string& path) {
-    return MakeMedia(AudioOnlySpec(), path);
+    return MakeMedia(AudioOnlyDescription(), path);
 }
 
 std::string MakeStereo48k(const std::string& path) {
-    TMediaSpec media = BarsAndToneSpec();
+    TMediaDescription media = BarsAndToneDescription();
     media.Audio[0].SampleRate = 48000;
     media.Audio[0].Channels = 2;
     return MakeMedia(media, path);
 }
 
 std::string MakeAnamorphic(const std::string& path) {
-    TMediaSpec media = BarsAndToneSpec();
+    TMediaDescription media = BarsAndToneDescription();
     media.Seconds = 1.0;
     media.Video->Width = 720;
     media.Video->Height = 576;
@@ -57,9 +57,9 @@ std::string MakeAnamorphic(const std::string& path) {
 }
 
 std::string MakeTwoAudioStreams(const std::string& path) {
-    TMediaSpec media = BarsAndToneSpec();
+    TMediaDescription media = BarsAndToneDescription();
     media.Audio[0].Language = "eng";
-    TAudioSpec second;
+    TAudioDescription second;
     second.ToneHz = 880.0;
     second.Language = "fre";
     media.Audio.push_back(second);
@@ -67,7 +67,7 @@ std::string MakeTwoAudioStreams(const std::string& path) {
 }
 
 std::string MakeMp3WithCover(const std::string& path) {
-    TMediaSpec media = AudioOnlySpec();
+    TMediaDescription media = AudioOnlyDescription();
     media.Format = "mp3";
     media.CoverArt = true;
     media.Metadata = {{"title", "Bars"},      {"artist", "Zarvex"},     {"album", "Tests"},
@@ -77,7 +77,7 @@ std::string MakeMp3WithCover(const std::string& path) {
 }
 
 std::string MakeTimeStampJump(const std::string& path) {
-    TMediaSpec media = BarsAndToneSpec();
+    TMediaDescription media = BarsAndToneDescription();
     media.Format = "mpegts";
     media.JumpAtSeconds = 1.0;
     media.JumpSeconds = 20.0;
@@ -85,9 +85,9 @@ std::string MakeTimeStampJump(const std::string& path) {
 }
 
 std::string MakeTwoProgramTs(const std::string& path) {
-    TMediaSpec media = BarsAndToneSpec();
+    TMediaDescription media = BarsAndToneDescription();
     media.Format = "mpegts";
-    TAudioSpec second;
+    TAudioDescription second;
     second.ToneHz = 880.0;
     media.Audio.push_back(second);
     media.Programs = {{1, "Zarvex", "Bars", {0, 1}}, {2, "Zarvex", "Tone", {2}}};

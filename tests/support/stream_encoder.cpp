@@ -39,8 +39,8 @@ bool Supports(const int* rates, int rate) {
 
 }  // namespace
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoSpec& video, std::int64_t frameCount,
-                               bool attachedPicture)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video,
+                               std::int64_t frameCount, bool attachedPicture)
     : endPts_(frameCount) {
     const AVCodec* codec = FindEncoder(video.Codec, DefaultVideoCodec(output->oformat));
     stream_ = avformat_new_stream(output, nullptr);
@@ -76,7 +76,8 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoSpec& video,
     Check(av_frame_get_buffer(frame_.get(), 0), "picture buffer");
 }
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioSpec& audio, std::int64_t sampleCount)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio,
+                               std::int64_t sampleCount)
     : nextPts_(std::llround(audio.StartSeconds * audio.SampleRate)),
       endPts_(nextPts_ + sampleCount),
       toneHz_(audio.ToneHz) {

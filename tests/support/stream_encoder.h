@@ -14,11 +14,11 @@ namespace zarvex::testmedia {
 class TStreamEncoder {
 public:
     // Bars for the given number of frames; an attached picture when attachedPicture is set.
-    TStreamEncoder(AVFormatContext* output, const TVideoSpec& video, std::int64_t frameCount,
+    TStreamEncoder(AVFormatContext* output, const TVideoDescription& video, std::int64_t frameCount,
                    bool attachedPicture);
     // The tone for the given number of samples (rounded up to whole frames where the encoder needs it),
     // from audio.StartSeconds on.
-    TStreamEncoder(AVFormatContext* output, const TAudioSpec& audio, std::int64_t sampleCount);
+    TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio, std::int64_t sampleCount);
 
     AVStream* Stream() const { return stream_; }
     AVRational TimeBase() const { return encoder_->time_base; }

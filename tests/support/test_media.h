@@ -6,7 +6,7 @@
 //   const std::string file = MakeBarsAndTone(folder.Path("bars.mp4"));
 //
 // Every file is deterministic (bit-exact encoders and muxers). The container comes from the file
-// name's extension unless TMediaSpec::Format names a muxer. The picture is eight vertical colour
+// name's extension unless TMediaDescription::Format names a muxer. The picture is eight vertical colour
 // bars that move one bar to the left every second (BarColour tells the colour of any bar at any
 // second); the sound is a sine tone at half of full scale, the same on every channel. Video is
 // encoded without B-frames, with a key frame every N frames, N the frame rate rounded (25 at 25 fps).
@@ -28,7 +28,7 @@ namespace zarvex::testmedia {
 
 using TTags = std::vector<std::pair<std::string, std::string>>;
 
-struct TVideoSpec {
+struct TVideoDescription {
     int Width = 320;
     int Height = 240;
     int FrameRateNum = 25;
@@ -40,7 +40,7 @@ struct TVideoSpec {
     std::string Language;  // "language" tag of the stream; empty: none
 };
 
-struct TAudioSpec {
+struct TAudioDescription {
     int SampleRate = 44100;
     int Channels = 1;
     double ToneHz = 440.0;
@@ -51,22 +51,22 @@ struct TAudioSpec {
 };
 
 // One MPEG-TS program (service); the muxer writes Provider and Name into the service table.
-struct TProgramSpec {
+struct TProgramDescription {
     int Id = 1;
     std::string Provider;
     std::string Name;
     std::vector<int> Streams;  // file stream indexes: the video stream first, then the audio streams
 };
 
-struct TMediaSpec {
+struct TMediaDescription {
     std::string Format;  // muxer short name ("mp4", "mpegts", ...); empty: from the file name
     double Seconds = 2.0;
-    std::optional<TVideoSpec> Video;
-    std::vector<TAudioSpec> Audio;
+    std::optional<TVideoDescription> Video;
+    std::vector<TAudioDescription> Audio;
     // A 64x48 PNG picture of the bars added as an attached picture (cover art), after the other streams.
     bool CoverArt = false;
     TTags Metadata;  // file-level tags, written in this order
-    std::vector<TProgramSpec> Programs;
+    std::vector<TProgramDescription> Programs;
     // Every packet at or after JumpAtSeconds gets JumpSeconds added to its time stamps.
     double JumpAtSeconds = 0.0;
     double JumpSeconds = 0.0;
@@ -74,15 +74,15 @@ struct TMediaSpec {
 };
 
 // Writes the file and returns its path.
-std::string MakeMedia(const TMediaSpec& media, const std::string& path);
+std::string MakeMedia(const TMediaDescription& media, const std::string& path);
 
 // The descriptions behind the named makers, to adjust before MakeMedia.
 // 2 s of 320x240 at 25 fps (50 frames) and a 440 Hz tone at 44100 Hz mono.
-TMediaSpec BarsAndToneSpec();
+TMediaDescription BarsAndToneDescription();
 // The same 2 s of picture, no sound.
-TMediaSpec VideoOnlySpec();
+TMediaDescription VideoOnlyDescription();
 // The same 2 s of 440 Hz tone at 44100 Hz mono, no picture.
-TMediaSpec AudioOnlySpec();
+TMediaDescription AudioOnlyDescription();
 
 // Named files. The container follows the extension of the path given.
 std::string MakeBarsAndTone(const std::string& path);

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/ini_file.h"
+#include "core/ini_file.h"
 #include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "main_form_fixture.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop.h"
-#include "app/message_box.h"
-#include "app/shut_down.h"
+#include "core/desktop.h"
+#include "core/message_box.h"
+#include "core/shut_down.h"
 #include "fake_source_opener.h"
 #include "workflow/folder_chooser.h"
 #include "workflow/main_form.h"

@@ -207,7 +207,7 @@ TEST_F(MainFormQueueTest, PauseAndResumeSwapTheirButtonsAndTheRunGoesOn) {
 }
 
 TEST_F(MainFormQueueTest, CancelStopsTheTasksClosesTheWindowAndReenablesTheButtons) {
-    testmedia::TMediaSpec longer = testmedia::BarsAndToneSpec();
+    testmedia::TMediaDescription longer = testmedia::BarsAndToneDescription();
     longer.Seconds = 10;
     const std::string first = testmedia::MakeMedia(longer, media.Path("first.mp4"));
     const std::string second = testmedia::MakeMedia(longer, media.Path("second.mp4"));

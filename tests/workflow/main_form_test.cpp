@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "app/app_paths.h"
-#include "app/ini_file.h"
+#include "core/app_paths.h"
+#include "core/ini_file.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "main_form_fixture.h"
 #include "profiles/catalogue_list.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/desktop.h"
+#include "core/desktop.h"
 #include "engine/component/bgr_image.h"
 #include "workflow/preview_image.h"
 #include "workflow/progress_form.h"

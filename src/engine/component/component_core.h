@@ -82,10 +82,12 @@ public:
     void TaskTerminated(TFFmpeg& task) override;
 
 private:
-    // component_run.cpp. The first two with the run lock held.
+    // component_run.cpp. Those named ...Locked, CheckNotBusy, RaiseTerminate and StartNextThreaded
+    // with the run lock held.
     void CheckNotBusy(const char* operation) const;
     void RaiseTerminate(const TTerminateInfo& info);
     // The next task to start, counted as started; nullptr when none remains.
+    TFFmpeg* TakeNextLocked();
     TFFmpeg* TakeNext();
     void StartNextThreaded();
     // Terminates, in list order, every task that has not run.
@@ -111,7 +113,7 @@ private:
     std::atomic<bool> trigger_{true};
     std::atomic<int> taskLogLevel_{1};
 
-    mutable std::recursive_mutex runLock_;
+    mutable std::mutex runLock_;
     int done_ = 0;
     int next_ = -1;
     int remaining_ = 0;

@@ -50,13 +50,17 @@ void TComponentCore::StartTask(int concurrency) {
 
 TFFmpeg* TComponentCore::TakeNext() {
     std::lock_guard guard(runLock_);
+    return TakeNextLocked();
+}
+
+TFFmpeg* TComponentCore::TakeNextLocked() {
     if (remaining_ <= 0) return nullptr;
     --remaining_;
     return &tasks_.Get(next_++);
 }
 
 void TComponentCore::StartNextThreaded() {
-    if (TFFmpeg* task = TakeNext())
+    if (TFFmpeg* task = TakeNextLocked())
         task->Start(true, priority_, static_cast<std::int64_t>(progressInterval_) * 1000);
 }
 

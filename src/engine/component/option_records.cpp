@@ -1,7 +1,6 @@
 #include "engine/component/option_records.h"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/services/ascii_text.h"
 
 namespace zarvex {
 
@@ -13,20 +12,9 @@ void InitOutputOptions(TOutputOptions& options) {
     options = TOutputOptions{};
 }
 
-namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto blank = [](unsigned char c) { return c <= ' '; };
-    auto first = std::find_if_not(text.begin(), text.end(), blank);
-    auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-}  // namespace
-
 std::vector<TOptionLine> ParseExtOptions(const std::string& text) {
     std::string normalised;
-    const std::string trimmed = Trimmed(text);
+    const std::string_view trimmed = TrimBlanks(text);
     normalised.reserve(trimmed.size());
     for (std::size_t i = 0; i < trimmed.size(); ++i) {
         if (trimmed[i] == '\r') {
@@ -47,10 +35,7 @@ std::vector<TOptionLine> ParseExtOptions(const std::string& text) {
         if (end == std::string::npos) end = normalised.size();
         const std::string line = normalised.substr(start, end - start);
         const std::size_t equals = line.find('=');
-        std::string name = line.substr(0, equals);
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        lines.emplace_back(std::move(name),
+        lines.emplace_back(AsciiLowerCase(line.substr(0, equals)),
                            equals == std::string::npos ? std::string() : line.substr(equals + 1));
         start = end + 1;
     }

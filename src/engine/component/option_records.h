@@ -10,7 +10,11 @@ namespace zarvex {
 // "No value" for the time fields: the libraries' no-time-stamp value.
 inline constexpr std::int64_t NoTimeValue = INT64_MIN;
 
-// Tags and creation time written into an output file.
+// The disc an output is made for ("target"), and its television norm.
+enum class TTarget : int { None = 0, Vcd = 1, Svcd = 2, Dvd = 3 };
+enum class TTargetNorm : int { Auto = 0, Pal = 1, Ntsc = 2 };
+
+// Tags and creation time written into an output file (listed in option_fields.cpp too).
 struct TStreamInfo {
     double TimeStamp = -1.0;  // local date-time; 0: now; negative: not set
     int Year = -1;            // > 0: "year"
@@ -18,7 +22,7 @@ struct TStreamInfo {
     std::string Title, Author, Copyright, Comment, Album, Genre;  // non-empty: the tag of that name
 };
 
-// What the application asks of a task's input.
+// What the application asks of a task's input (its fields are listed in option_fields.cpp too).
 struct TInputOptions {
     std::string FileName;                  // empty: the name given to AddTask
     std::string FileFormat;                // forced container ("f"); empty: probe
@@ -28,8 +32,9 @@ struct TInputOptions {
     int Reserved1 = 0, Reserved2 = 0;
 };
 
-// What the application asks of one output file. Each numeric field takes effect only under its
-// rule (most: when above 0); the option it sets is named beside it.
+// What the application asks of one output file. Each field takes effect under its rule (most
+// numbers: when above 0); the option it sets is named beside it. option_fields.cpp lists the
+// fields with their options and rules: a new field goes there too.
 struct TOutputOptions {
     std::string FileName;  // empty: the name given to SetOutputFile
     std::string Reserved3;
@@ -73,14 +78,14 @@ struct TOutputOptions {
     bool InputSync = false;                                            // "isync", always applied
     bool CopyTimestamps = false;                                       // "copyts"
     std::int64_t StartTime = NoTimeValue;                              // output-side "ss", microseconds
-    std::int64_t RecordingTime = NoTimeValue;  // "t", microseconds; also the expected duration
-    TStreamInfo Metadata;                      // "timestamp", "metadata"
-    int Target = 0;                            // 1 "vcd", 2 "svcd", 3 "dvd", else none
-    int TargetNorm = 0;                        // 0 automatic, 1 PAL, 2 NTSC
-    int TargetDefaultNorm = 1;                 // 1 PAL, else NTSC: used when detection fails
-    bool CustomHook = false;                   // raise the per-frame hook for every decoded video frame
-    bool Join = false;                         // join several inputs one after another into this output
-    std::string ExtOptions;                    // further options and extra streams
+    std::int64_t RecordingTime = NoTimeValue;          // "t", microseconds; also the expected duration
+    TStreamInfo Metadata;                              // "timestamp", "metadata"
+    TTarget Target = TTarget::None;                    // "target"
+    TTargetNorm TargetNorm = TTargetNorm::Auto;        // the target's norm; Auto: from the source
+    TTargetNorm TargetDefaultNorm = TTargetNorm::Pal;  // Pal, else NTSC: used when detection fails
+    bool CustomHook = false;  // raise the per-frame hook for every decoded video frame
+    bool Join = false;        // join several inputs one after another into this output
+    std::string ExtOptions;   // further options and extra streams
     int Reserved4 = 0, Reserved5 = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/component/option_fields.h"
+
 namespace zarvex {
 
 namespace {
@@ -16,9 +18,9 @@ bool Listed(const std::string& name) {
 
 }  // namespace
 
-TOutputDefaults::TOutputDefaults(const TOutputOptions& record, const std::vector<TOptionLine>& extLines)
-    : defaults_{record.AudioCodec,  record.VideoCodec,     record.SubtitleCodec, record.AudioPreset,
-                record.VideoPreset, record.SubtitlePreset, record.FrameSize,     record.VideoFilters} {
+TOutputDefaults::TOutputDefaults(const TOutputOptions& record, const std::vector<TOptionLine>& extLines) {
+    for (std::size_t i = 0; i < kNames.size(); ++i)
+        defaults_[i] = *OutputTextFor(record, kNames[i]);
     for (const auto& [lineName, value] : extLines) {
         const std::string name = lineName == "vfilters" ? "vf" : lineName;
         if (!Listed(name) || value.empty()) continue;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
+#include "engine/component/option_fields.h"
 #include "engine/services/text_functions.h"
 
 namespace zarvex {
@@ -30,114 +34,110 @@ public:
     void NonEmpty(const char* name, const std::string& value) const {
         if (!value.empty()) Text(name, value);
     }
-    void Number(const char* name, int value) const { Text(name, std::to_string(value)); }
-    void Positive(const char* name, int value) const {
-        if (value > 0) Number(name, value);
-    }
-    void Switch(const char* name, bool on) const {
-        if (on) Text(name, "1");
-    }
 
 private:
     TTaskOptions& options_;
 };
 
-const char* TargetName(int target) {
+const char* TargetName(TTarget target) {
     switch (target) {
-        case 1:
+        case TTarget::Vcd:
             return "vcd";
-        case 2:
+        case TTarget::Svcd:
             return "svcd";
-        case 3:
+        case TTarget::Dvd:
             return "dvd";
         default:
             return nullptr;
     }
 }
 
-const char* NormName(int norm) {
+const char* NormName(TTargetNorm norm) {
     switch (norm) {
-        case 1:
+        case TTargetNorm::Pal:
             return "pal";
-        case 2:
+        case TTargetNorm::Ntsc:
             return "ntsc";
         default:
             return "auto";
     }
 }
 
-void ApplyMetadata(const TApplier& apply, TOptionState& state, const TStreamInfo& info) {
+[[noreturn]] void RuleDoesNotFit(std::string_view field) {
+    throw std::logic_error("option field " + std::string(field) + ": rule does not fit its type");
+}
+
+// One field under its rule.
+template <class Record, class T>
+void ApplyField(TTaskOptions& options, const TRecordField<Record>& field, const T& value) {
+    const std::string option(field.Option);
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (field.Rule == TApplyRule::Always || (field.Rule == TApplyRule::NonEmpty && !value.empty()))
+            options.Apply(option, value);
+        else if (field.Rule != TApplyRule::NonEmpty)
+            RuleDoesNotFit(field.Name);
+    } else if constexpr (std::is_same_v<T, int>) {
+        const bool applies = field.Rule == TApplyRule::Always ||
+                             (field.Rule == TApplyRule::Positive && value > 0) ||
+                             (field.Rule == TApplyRule::NonNegative && value >= 0);
+        if (applies)
+            options.Apply(option, std::to_string(value));
+        else if (field.Rule != TApplyRule::Positive && field.Rule != TApplyRule::NonNegative)
+            RuleDoesNotFit(field.Name);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (field.Rule == TApplyRule::OnOff)
+            options.Apply(option, value ? "1" : "0");
+        else if (field.Rule != TApplyRule::Switch)
+            RuleDoesNotFit(field.Name);
+        else if (value)
+            options.Apply(option, "1");
+    } else if constexpr (std::is_same_v<T, float>) {
+        const auto* seconds = std::get_if<double TOptionState::*>(&field.State);
+        if (field.Rule != TApplyRule::Direct || !seconds) RuleDoesNotFit(field.Name);
+        if (value > 0) options.State().** seconds = value;
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        const auto* time = std::get_if<std::int64_t TOptionState::*>(&field.State);
+        if (field.Rule != TApplyRule::Direct || !time) RuleDoesNotFit(field.Name);
+        if (value != NoTimeValue) options.State().** time = value;
+    } else {
+        RuleDoesNotFit(field.Name);
+    }
+}
+
+// Every field of the record whose rule the field loop applies, in record order.
+template <class Record>
+void ApplyFields(TTaskOptions& options, std::span<const TRecordField<Record>> fields, const Record& record) {
+    for (const TRecordField<Record>& field : fields) {
+        if (field.Rule == TApplyRule::Elsewhere) continue;
+        std::visit([&](auto member) { ApplyField(options, field, record.*member); }, field.Member);
+    }
+}
+
+// The creation time, then each tag that is set as a "metadata" line.
+void ApplyMetadata(TTaskOptions& options, const TStreamInfo& info) {
+    TOptionState& state = options.State();
     if (info.TimeStamp == 0) {
         state.OutputTimestamp = std::time(nullptr);
     } else if (info.TimeStamp > 0) {
         state.OutputTimestamp = DateTimeToUnix(info.TimeStamp);
     }
-    if (info.Year > 0) apply.Text("metadata", "year=" + std::to_string(info.Year));
-    if (info.Track > 0) apply.Text("metadata", "track=" + std::to_string(info.Track));
-    const std::pair<const char*, const std::string*> tags[] = {
-        {"title", &info.Title},     {"author", &info.Author}, {"copyright", &info.Copyright},
-        {"comment", &info.Comment}, {"album", &info.Album},   {"genre", &info.Genre}};
-    for (const auto& [key, value] : tags)
-        if (!value->empty()) apply.Text("metadata", std::string(key) + "=" + *value);
-}
-
-// The record's fields in their order, each under its rule; the codec, preset, frame size and filter
-// fields go through the defaults instead.
-void ApplyOutputFields(TCustomFFmpeg& task, const TOutputOptions& r) {
-    const TApplier apply(task.Options());
-    TOptionState& state = task.Options().State();
-    apply.NonEmpty("f", r.FileFormat);
-    apply.Positive("packetsize", r.PacketSize);
-    apply.Positive("muxrate", r.MuxRate);
-    // Stored as numbers: decimal text would follow the locale.
-    if (r.MuxDelay > 0) state.MuxMaxDelay = r.MuxDelay;
-    if (r.MuxPreload > 0) state.MuxPreload = r.MuxPreload;
-    apply.Switch("an", r.DisableAudio);
-    if (r.AudioVolume >= 0) apply.Number("vol", r.AudioVolume);
-    apply.Positive("ac", r.AudioChannels);
-    apply.Positive("ar", r.AudioSampleRate);
-    apply.Positive("ab", r.AudioBitrate);
-    apply.Positive("abt", r.AudioBitrateTolerance);
-    apply.Text("alang", r.AudioLanguage);
-    apply.Number("async", r.AudioSync);
-    apply.NonEmpty("atag", r.AudioTag);
-    apply.Switch("vn", r.DisableVideo);
-    apply.NonEmpty("r", r.FrameRate);
-    apply.NonEmpty("aspect", r.AspectRatio);
-    apply.Positive("croptop", r.CropTop);
-    apply.Positive("cropbottom", r.CropBottom);
-    apply.Positive("cropleft", r.CropLeft);
-    apply.Positive("cropright", r.CropRight);
-    apply.Positive("g", r.GopSize);
-    apply.Positive("vb", r.VideoBitrate);
-    apply.Positive("maxrate", r.VideoMaxRate);
-    apply.Positive("minrate", r.VideoMinRate);
-    apply.Positive("bt", r.VideoBitrateTolerance);
-    apply.Positive("bufsize", r.VideoBufSize);
-    apply.Number("vsync", r.VideoSync);
-    apply.NonEmpty("vtag", r.VideoTag);
-    apply.Text("vlang", r.VideoLanguage);
-    apply.Switch("sn", r.DisableSubtitle);
-    apply.Text("slang", r.SubtitleLanguage);
-    apply.Text("isync", r.InputSync ? "1" : "0");
-    apply.Switch("copyts", r.CopyTimestamps);
-    if (r.StartTime != NoTimeValue) state.StartTime = r.StartTime;
-    if (r.RecordingTime != NoTimeValue) {
-        state.RecordingTime = r.RecordingTime;
-        task.SetExpectedDuration(r.RecordingTime);
+    for (const TRecordField<TStreamInfo>& field : StreamInfoFields()) {
+        std::string value;
+        if (const auto* number = std::get_if<int TStreamInfo::*>(&field.Member)) {
+            if (info.**number > 0) value = std::to_string(info.**number);
+        } else if (const auto* text = std::get_if<std::string TStreamInfo::*>(&field.Member)) {
+            value = info.**text;
+        }
+        if (!value.empty()) options.Apply("metadata", std::string(field.Option) + "=" + value);
     }
-    ApplyMetadata(apply, state, r.Metadata);
 }
 
 }  // namespace
 
 void ApplyInputOptions(TCustomFFmpeg& task, const TInputOptions& record) {
-    const TApplier apply(task.Options());
     for (const auto& [name, value] : ParseExtOptions(record.ExtOptions))
         if (!Among(name, kNotForInputs)) task.Options().Apply(name, value);
-    apply.NonEmpty("f", record.FileFormat);
-    if (record.StartTime != NoTimeValue) task.Options().State().StartTime = record.StartTime;
-    if (record.ProgramID >= 0) apply.Number("programid", record.ProgramID);
+    ApplyFields(task.Options(), InputOptionFields(), record);
 }
 
 TOutputDefaults ApplyOutputOptions(TCustomFFmpeg& task, const TOutputOptions& record) {
@@ -148,12 +148,14 @@ TOutputDefaults ApplyOutputOptions(TCustomFFmpeg& task, const TOutputOptions& re
 
     if (const char* target = TargetName(record.Target))
         options.ApplyTarget(target, NormName(record.TargetNorm),
-                            record.TargetDefaultNorm == 1 ? "pal" : "ntsc");
+                            record.TargetDefaultNorm == TTargetNorm::Pal ? "pal" : "ntsc");
     for (const char* name : {"acodec", "vcodec", "scodec", "apre", "vpre", "spre"})
         apply.NonEmpty(name, defaults.Default(name));
     for (const auto& [name, value] : lines)
         if (!Among(name, kNotForOutputs)) options.Apply(name, value);
-    ApplyOutputFields(task, record);
+    ApplyFields(options, OutputOptionFields(), record);
+    if (record.RecordingTime != NoTimeValue) task.SetExpectedDuration(record.RecordingTime);
+    ApplyMetadata(options, record.Metadata);
     apply.NonEmpty("s", defaults.Default("s"));
     apply.NonEmpty("vf", defaults.Default("vf"));
     return defaults;

@@ -5,6 +5,7 @@
 
 #include "engine/options/value_parsers.h"
 #include "engine/services/ff_logger.h"
+#include "engine/services/ff_ptr.h"
 
 namespace zarvex {
 
@@ -55,10 +56,10 @@ constexpr TPrefix kPrefixes[] = {
 void CopyMatching(void* target, void* source, const std::vector<std::string>& names, int mask) {
     for (const std::string& name : names) {
         if (!Matches(av_opt_find(source, name.c_str(), nullptr, 0, 0), mask)) continue;
-        std::uint8_t* text = nullptr;
-        if (av_opt_get(source, name.c_str(), 0, &text) < 0 || !text) continue;
-        av_opt_set(target, name.c_str(), reinterpret_cast<const char*>(text), 0);
-        av_free(text);
+        std::uint8_t* raw = nullptr;
+        if (av_opt_get(source, name.c_str(), 0, &raw) < 0 || !raw) continue;
+        const AVTextPtr text(raw);
+        av_opt_set(target, name.c_str(), reinterpret_cast<const char*>(text.get()), 0);
     }
 }
 

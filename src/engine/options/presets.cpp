@@ -88,7 +88,7 @@ void ApplyPreset(TTaskOptions& options, const std::string& kind, const std::stri
             throw FFmpegException(preset.Name + ": Invalid syntax: \"" + line + "\"");
         }
         if (IsCodecLine(key)) {
-            options.Apply(LowerCase(key), value);
+            options.Apply(AsciiLowerCase(key), value);
             continue;
         }
         TOptionPair failed;

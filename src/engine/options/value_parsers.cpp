@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/services/ascii_text.h"
 #include "engine/services/ffmpeg_exception.h"
 
 extern "C" {
@@ -13,8 +14,6 @@ extern "C" {
 namespace zarvex {
 
 namespace {
-
-constexpr std::string_view kBlanks = " \t\r\n\f\v";
 
 // from_chars reads no leading '+', which users type.
 std::string_view WithoutPlus(std::string_view text) {
@@ -37,26 +36,6 @@ bool ParseWhole(std::string_view text, T& value) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 int ParseInteger(std::string_view text) {
     int value = 0;
     if (!ParseWhole(text, value)) ThrowNotInteger(text);
@@ -78,8 +57,8 @@ double ParseFloat(std::string_view text) {
 }
 
 double LeadingFloat(std::string_view text, std::size_t& used) {
-    const std::size_t blanks = std::min(text.find_first_not_of(kBlanks), text.size());
-    std::string_view rest = text.substr(blanks);
+    std::string_view rest = TrimBlanksLeft(text);
+    const std::size_t blanks = text.size() - rest.size();
     std::size_t sign = 0;
     if (!rest.empty() && rest.front() == '+') sign = 1;
     rest.remove_prefix(sign);

@@ -4,13 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/ascii_text.h"
+
 namespace zarvex {
-
-// Blanks (space, tab, line breaks) removed from both ends.
-std::string_view TrimBlanks(std::string_view text);
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-std::string LowerCase(std::string_view text);
 
 // Decimal integers and numbers of option values, blanks around them allowed. A malformed value
 // raises FFmpegException "'%s' is not a valid integer value" / "... floating point value".

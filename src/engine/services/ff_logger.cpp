@@ -1,4 +1,5 @@
 #include "engine/services/ff_logger.h"
+#include "engine/services/text_functions.h"
 
 #include <unistd.h>
 
@@ -108,16 +109,7 @@ void TFFLogger::LogFmt(const void* sender, TLogLevel level, const char* format, 
     }
     va_list args;
     va_start(args, format);
-    va_list sizing;
-    va_copy(sizing, args);
-    const int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    std::string message;
-    if (length > 0) {
-        message.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(message.data(), message.size(), format, args);
-        message.resize(static_cast<std::size_t>(length));
-    }
+    std::string message = FormatTextV(format, args);
     va_end(args);
     Deliver(sender, CurrentThreadId(), level, std::move(message));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/bsf.h>
 #include <libavfilter/avfilter.h>
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
@@ -48,6 +50,22 @@ struct AVFilterGraphDeleter {
 struct AVDictionaryDeleter {
     void operator()(AVDictionary* p) const { av_dict_free(&p); }
 };
+struct AVBSFContextDeleter {
+    void operator()(AVBSFContext* p) const { av_bsf_free(&p); }
+};
+struct AVFilterInOutDeleter {
+    void operator()(AVFilterInOut* p) const { avfilter_inout_free(&p); }
+};
+struct AVCodecParametersDeleter {
+    void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); }
+};
+// Memory the libraries hand out to be released with av_free (option texts, ...).
+struct AVMemoryDeleter {
+    void operator()(void* p) const { av_free(p); }
+};
+struct FileDeleter {
+    void operator()(std::FILE* p) const { std::fclose(p); }
+};
 
 using AVFormatInputPtr = std::unique_ptr<AVFormatContext, AVFormatInputDeleter>;
 using AVFormatOutputPtr = std::unique_ptr<AVFormatContext, AVFormatOutputDeleter>;
@@ -59,5 +77,21 @@ using SwrContextPtr = std::unique_ptr<SwrContext, SwrContextDeleter>;
 using AVAudioFifoPtr = std::unique_ptr<AVAudioFifo, AVAudioFifoDeleter>;
 using AVFilterGraphPtr = std::unique_ptr<AVFilterGraph, AVFilterGraphDeleter>;
 using AVDictionaryPtr = std::unique_ptr<AVDictionary, AVDictionaryDeleter>;
+using AVBSFContextPtr = std::unique_ptr<AVBSFContext, AVBSFContextDeleter>;
+using AVFilterInOutPtr = std::unique_ptr<AVFilterInOut, AVFilterInOutDeleter>;
+using AVCodecParametersPtr = std::unique_ptr<AVCodecParameters, AVCodecParametersDeleter>;
+using AVTextPtr = std::unique_ptr<std::uint8_t, AVMemoryDeleter>;
+using FilePtr = std::unique_ptr<std::FILE, FileDeleter>;
+
+// A decoded subtitle: the record lives here, what it points to is freed with it.
+class AVSubtitleHolder {
+public:
+    AVSubtitleHolder() = default;
+    ~AVSubtitleHolder() { avsubtitle_free(&Value); }
+    AVSubtitleHolder(const AVSubtitleHolder&) = delete;
+    AVSubtitleHolder& operator=(const AVSubtitleHolder&) = delete;
+
+    AVSubtitle Value{};
+};
 
 }  // namespace zarvex

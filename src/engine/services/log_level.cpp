@@ -1,5 +1,7 @@
 #include "engine/services/log_level.h"
 
+#include "engine/services/ascii_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -14,13 +16,6 @@ namespace {
 // The "loglevel" option's names, in TLogLevel order.
 constexpr std::string_view kLevelNames[] = {"quiet",   "panic", "fatal",   "error",
                                             "warning", "info",  "verbose", "debug"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/services/text_functions.h"
 
+#include "engine/services/ascii_text.h"
+
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -10,14 +12,6 @@ namespace zarvex {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n\f\v";
-
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 bool IsPrintable(std::uint32_t byte) {
     return byte >= 32 && byte <= 126;
 }
@@ -27,6 +21,26 @@ constexpr double kUnixEpochDays = 25569.0;
 constexpr double kSecondsPerDay = 86400.0;
 
 }  // namespace
+
+std::string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextV(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string FormatTextV(const char* format, va_list args) {
+    va_list sizing;
+    va_copy(sizing, args);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
 
 std::string TimeText(std::int64_t microseconds) {
     if (microseconds == AV_NOPTS_VALUE) return "N/A";
@@ -76,7 +90,7 @@ std::string MediaTypeName(AVMediaType type) {
 
 std::string CodecDescription(AVCodecID id, std::uint32_t codecTag, const char* codecName, bool encoder) {
     if (const AVCodec* codec = encoder ? avcodec_find_encoder(id) : avcodec_find_decoder(id)) {
-        const std::string_view longName = Trimmed(codec->long_name ? codec->long_name : "");
+        const std::string_view longName = TrimBlanks(codec->long_name ? codec->long_name : "");
         std::string text = codec->name;
         if (!longName.empty()) text.append("(").append(longName).append(")");
         return text;
@@ -85,7 +99,7 @@ std::string CodecDescription(AVCodecID id, std::uint32_t codecTag, const char* c
     if (id == AV_CODEC_ID_MPEG2TS) return "mpeg2ts";
     if (codecName && *codecName) {
         const std::string_view name(codecName);
-        const std::string_view trimmed = Trimmed(name.substr(0, 32));
+        const std::string_view trimmed = TrimBlanks(name.substr(0, 32));
         if (!trimmed.empty()) return std::string(trimmed);
     }
     const std::uint32_t bytes[4] = {codecTag & 0xff, (codecTag >> 8) & 0xff, (codecTag >> 16) & 0xff,

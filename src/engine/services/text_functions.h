@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,10 @@ extern "C" {
 }
 
 namespace zarvex {
+
+// printf into a string of the size the text needs.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatTextV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // "%.2d:%.2d:%.2d.%.3d" from microseconds; "N/A" for AV_NOPTS_VALUE. Hours keep all digits.
 std::string TimeText(std::int64_t microseconds);
@@ -26,7 +31,7 @@ std::string CodecDescription(const AVCodecContext* context, bool encoder);
 
 std::string MetadataValue(const AVDictionary* metadata, const char* key, const std::string& defaultValue);
 
-// Date-times are days since 1899-12-30 (local time), as stored by the original tools.
+// Date-times are days since 1899-12-30 (local time), as older versions of this program stored them.
 double LocalTimeOffsetDays();
 double UnixToDateTime(std::int64_t unixSeconds);
 std::int64_t DateTimeToUnix(double dateTime);

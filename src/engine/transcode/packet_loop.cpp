@@ -321,7 +321,8 @@ int TTranscodeRun::DecodeSubtitle(TInputStreamState& in, const AVPacket* packet)
     AVPacket* input = outPacket_.get();
     av_packet_unref(input);
     if (packet && av_packet_ref(input, packet) < 0) return -1;
-    AVSubtitle subtitle{};
+    AVSubtitleHolder decoded;
+    AVSubtitle& subtitle = decoded.Value;
     int got = 0;
     const int result = avcodec_decode_subtitle2(in.Decoder, &subtitle, &got, input);
     av_packet_unref(input);
@@ -333,7 +334,6 @@ int TTranscodeRun::DecodeSubtitle(TInputStreamState& in, const AVPacket* packet)
                                  : AV_NOPTS_VALUE;
     if (IsSet(pts)) in.Pts = pts;
     if (Deliverable(in, in.Pts)) DeliverSubtitle(in, subtitle, pts);
-    avsubtitle_free(&subtitle);
     return 0;
 }
 

@@ -11,11 +11,6 @@
 
 namespace zarvex {
 
-struct AVBSFContextDeleter {
-    void operator()(AVBSFContext* p) const { av_bsf_free(&p); }
-};
-using AVBSFContextPtr = std::unique_ptr<AVBSFContext, AVBSFContextDeleter>;
-
 class TPacketWriter {
 public:
     // codecName: the encoder's name, "copy" for stream copy (it names the stream in messages).

@@ -23,16 +23,6 @@ namespace zarvex {
 
 namespace {
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 // For the messages' "(%s)": the text lives until the end of the full expression.
 std::string TypeName(AVMediaType type) {
     return MediaTypeName(type);
@@ -154,8 +144,8 @@ int TTranscodeRun::ChooseSource(AVMediaType type, int fileIndex, int streamIndex
     const AVFormatContext* output = outputs_[static_cast<std::size_t>(fileIndex)]->Context.get();
     if (State().Verbosity >= 0)
         av_dump_format(const_cast<AVFormatContext*>(output), fileIndex, output->url, 1);
-    throw FFmpegException(Format("Could not find input stream matching output stream #%d.%d (%s)", fileIndex,
-                                 streamIndex, TypeName(type).c_str()));
+    throw FFmpegException(FormatText("Could not find input stream matching output stream #%d.%d (%s)",
+                                     fileIndex, streamIndex, TypeName(type).c_str()));
 }
 
 void TTranscodeRun::BuildOutputTable() {
@@ -165,7 +155,7 @@ void TTranscodeRun::BuildOutputTable() {
         AVFormatContext* output = outputs_[static_cast<std::size_t>(f)]->Context.get();
         if (output->nb_streams == 0) {
             if (State().Verbosity >= 0) av_dump_format(output, f, output->url, 1);
-            throw FFmpegException(Format("Output file #%d does not contain any stream", f));
+            throw FFmpegException(FormatText("Output file #%d does not contain any stream", f));
         }
         total += output->nb_streams;
     }
@@ -178,10 +168,10 @@ void TTranscodeRun::BuildOutputTable() {
     for (const TStreamMap& map : maps) {
         if (!exists(map.FileIndex, map.StreamIndex))
             throw FFmpegException(
-                Format("Could not find input stream #%d.%d", map.FileIndex, map.StreamIndex));
+                FormatText("Could not find input stream #%d.%d", map.FileIndex, map.StreamIndex));
         if (!exists(map.SyncFileIndex, map.SyncStreamIndex))
             throw FFmpegException(
-                Format("Could not find sync stream #%d.%d", map.SyncFileIndex, map.SyncStreamIndex));
+                FormatText("Could not find sync stream #%d.%d", map.SyncFileIndex, map.SyncStreamIndex));
     }
 
     for (int f = 0; f < static_cast<int>(outputs_.size()); ++f) {
@@ -204,9 +194,9 @@ void TTranscodeRun::BuildOutputTable() {
                     inputStreams_[static_cast<std::size_t>(out.Source)].Stream->codecpar->codec_type;
                 if (sourceType != type) {
                     if (State().Verbosity >= 0) av_dump_format(file.Context.get(), f, file.Context->url, 1);
-                    throw FFmpegException(Format("Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)",
-                                                 map.FileIndex, map.StreamIndex, TypeName(sourceType).c_str(),
-                                                 f, s, TypeName(type).c_str()));
+                    throw FFmpegException(FormatText(
+                        "Codec type mismatch for mapping #%d.%d (%s) -> #%d.%d (%s)", map.FileIndex,
+                        map.StreamIndex, TypeName(sourceType).c_str(), f, s, TypeName(type).c_str()));
                 }
             } else {
                 out.Source = ChooseSource(type, f, s);
@@ -359,8 +349,8 @@ void TTranscodeRun::OpenEncoders() {
         const char* type = typeName.c_str();
         const AVCodec* codec = EncoderOf(out);
         if (!codec)
-            Fail(Format("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
-                        static_cast<int>(encoder->codec_id), out.FileIndex, out.Index, type));
+            Fail(FormatText("Encoder (codec id %d) not found for output stream #%d.%d (%s)",
+                            static_cast<int>(encoder->codec_id), out.FileIndex, out.Index, type));
         if (encoder->codec_type == AVMEDIA_TYPE_SUBTITLE) TakeSubtitleHeader(out);
         // The libraries choose the thread count; the "threads" option stays refused.
         encoder->thread_count = 0;
@@ -370,7 +360,7 @@ void TTranscodeRun::OpenEncoders() {
             opened = avcodec_open2(encoder, codec, nullptr);
         }
         if (opened < 0)
-            Fail(Format(
+            Fail(FormatText(
                 "Error while opening encoder for output stream #%d.%d (%s) - maybe incorrect parameters such "
                 "as bit_rate, rate, width or height. Please check error log message to find out more "
                 "detail information.",
@@ -396,8 +386,8 @@ void TTranscodeRun::OpenDecoder(TInputStreamState& in) {
     const char* type = typeName.c_str();
     const AVCodec* codec = in.NamedDecoder ? in.NamedDecoder : avcodec_find_decoder(decoder->codec_id);
     if (!codec)
-        Fail(Format("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
-                    static_cast<int>(decoder->codec_id), in.FileIndex, in.StreamIndex, type));
+        Fail(FormatText("Decoder (codec id %d) not found for input stream #%d.%d (%s)",
+                        static_cast<int>(decoder->codec_id), in.FileIndex, in.StreamIndex, type));
     decoder->thread_count = 0;
     int opened = 0;
     {
@@ -405,8 +395,8 @@ void TTranscodeRun::OpenDecoder(TInputStreamState& in) {
         opened = avcodec_open2(decoder, codec, nullptr);
     }
     if (opened < 0)
-        Fail(Format("Error while opening decoder for input stream #%d.%d (%s)", in.FileIndex, in.StreamIndex,
-                    type));
+        Fail(FormatText("Error while opening decoder for input stream #%d.%d (%s)", in.FileIndex,
+                        in.StreamIndex, type));
     in.DecoderOpen = true;
 }
 
@@ -444,11 +434,11 @@ void TTranscodeRun::StartTimeStamps() {
 void TTranscodeRun::CopyMetadataMaps() {
     for (const TMetaDataMap& map : State().MetaDataMaps) {
         if (map.OutFileIndex < 0 || map.OutFileIndex >= static_cast<int>(outputs_.size()))
-            throw FFmpegException(Format("Invalid output file index %d map_meta_data(%d,%d)",
-                                         map.OutFileIndex, map.OutFileIndex, map.InFileIndex));
+            throw FFmpegException(FormatText("Invalid output file index %d map_meta_data(%d,%d)",
+                                             map.OutFileIndex, map.OutFileIndex, map.InFileIndex));
         if (map.InFileIndex < 0 || map.InFileIndex >= static_cast<int>(inputs_.size()))
-            throw FFmpegException(Format("Invalid input file index %d map_meta_data(%d,%d)", map.InFileIndex,
-                                         map.OutFileIndex, map.InFileIndex));
+            throw FFmpegException(FormatText("Invalid input file index %d map_meta_data(%d,%d)",
+                                             map.InFileIndex, map.OutFileIndex, map.InFileIndex));
         AVFormatContext* output = outputs_[static_cast<std::size_t>(map.OutFileIndex)]->Context.get();
         const AVFormatContext* input = inputs_[static_cast<std::size_t>(map.InFileIndex)].Context.get();
         av_dict_copy(&output->metadata, input->metadata, AV_DICT_DONT_OVERWRITE);
@@ -502,7 +492,7 @@ void TTranscodeRun::WriteHeaders() {
     for (int f = 0; f < static_cast<int>(outputs_.size()); ++f) {
         AVFormatContext* output = outputs_[static_cast<std::size_t>(f)]->Context.get();
         if (avformat_write_header(output, nullptr) < 0)
-            Fail(Format("Could not write header for output file #%d (incorrect codec parameters ?)", f));
+            Fail(FormatText("Could not write header for output file #%d (incorrect codec parameters ?)", f));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/services/ff_logger.h"
 #include "engine/services/ffmpeg_exception.h"
+#include "engine/services/text_functions.h"
 #include "engine/transcode/report_text.h"
 #include "engine/transcode/transcode_run.h"
 
@@ -13,27 +14,13 @@ extern "C" {
 
 namespace zarvex {
 
-namespace {
-
-void Append(std::string& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string& line, const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    line += text;
-}
-
-}  // namespace
-
 std::string SizeReportLine(std::int64_t videoBytes, std::int64_t audioBytes, std::int64_t headerBytes,
                            std::int64_t totalSize) {
     const std::int64_t counted = videoBytes + audioBytes + headerBytes;
     const double overhead = counted == 0 ? 0.0 : 100.0 * static_cast<double>(totalSize - counted) / counted;
     std::string line;
-    Append(line, "video:%1.0fkB audio:%1.0fkB global headers:%1.0fkB muxing overhead %f%%\r\n",
-           videoBytes / 1024.0, audioBytes / 1024.0, headerBytes / 1024.0, overhead);
+    line += FormatText("video:%1.0fkB audio:%1.0fkB global headers:%1.0fkB muxing overhead %f%%\r\n",
+                       videoBytes / 1024.0, audioBytes / 1024.0, headerBytes / 1024.0, overhead);
     return line;
 }
 
@@ -55,7 +42,7 @@ void TTranscodeRun::Report(bool last, int fileIndex) {
         if (out.Stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
             const float quality = out.EncodingNeeded ? static_cast<float>(out.Quality) / FF_QP2LAMBDA : -1.0f;
             if (!firstVideo) {
-                Append(line, "q=%2.1f ", quality);
+                line += FormatText("q=%2.1f ", quality);
             } else {
                 firstVideo = false;
                 // Nothing is said before the first picture is out.
@@ -64,16 +51,15 @@ void TTranscodeRun::Report(bool last, int fileIndex) {
                 info.FrameNumber = out.FrameNumber;
                 info.FPS = elapsed > 1 ? static_cast<int>(out.FrameNumber / elapsed + 0.5) : 0;
                 info.Quality = quality;
-                Append(line, "frame=%5d fps=%3d q=%3.1f ", info.FrameNumber, info.FPS, quality);
+                line += FormatText("frame=%5d fps=%3d q=%3.1f ", info.FrameNumber, info.FPS, quality);
                 if (last) line += "L";
                 if (state.QpHistogram) {
                     const int qp = std::lrint(quality);
                     if (qp >= 0 && qp < static_cast<int>(qpHistogram_.size()))
                         ++qpHistogram_[static_cast<std::size_t>(qp)];
                     for (int j = 0; j < 32; ++j)
-                        Append(line, "%X",
-                               static_cast<int>(
-                                   std::lrint(std::log2(qpHistogram_[static_cast<std::size_t>(j)] + 1))));
+                        line += FormatText("%X", static_cast<int>(std::lrint(std::log2(
+                                                     qpHistogram_[static_cast<std::size_t>(j)] + 1))));
                 }
             }
         }
@@ -89,9 +75,10 @@ void TTranscodeRun::Report(bool last, int fileIndex) {
     const bool connected = events_ && events_->ProgressConnected();
     if (connected || state.Verbosity > 0 || last) {
         const double bitRate = static_cast<double>(info.TotalSize) * 8 / time / 1000;
-        Append(line, "size=%8.0fkB time=%0.2f bitrate=%6.1fkbits/s", info.TotalSize / 1024.0, time, bitRate);
+        line += FormatText("size=%8.0fkB time=%0.2f bitrate=%6.1fkbits/s", info.TotalSize / 1024.0, time,
+                           bitRate);
         if (counters_.Duplicated || counters_.Dropped)
-            Append(line, " dup=%d drop=%d", counters_.Duplicated, counters_.Dropped);
+            line += FormatText(" dup=%d drop=%d", counters_.Duplicated, counters_.Dropped);
         if (counters_.DupDropChanged && state.Verbosity >= 0 && connected) {
             counters_.DupDropChanged = false;
             logger.Log(sender_, llVerbose, line);

@@ -200,10 +200,7 @@ private:
     AVFramePtr filtered_;
     AVFramePtr encodeFrame_;
     AVFramePtr preprocessed_;
-    struct TFileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, TFileCloser> statisticsFile_;
+    FilePtr statisticsFile_;
 };
 
 }  // namespace zarvex

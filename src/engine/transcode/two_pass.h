@@ -3,12 +3,9 @@
 // Two-pass encoding: the statistics file of an output stream.
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "engine/services/ff_ptr.h"
 
 namespace zarvex {
 
@@ -24,10 +21,7 @@ public:
     void Append(const char* text);
 
 private:
-    struct TFileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, TFileCloser> file_;
+    FilePtr file_;
 };
 
 // Sets an encoder up for its pass (its pass-1 or pass-2 flag decides) before it is opened.

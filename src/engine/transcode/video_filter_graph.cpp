@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/services/ascii_text.h"
 #include "engine/services/error_text.h"
 #include "engine/services/ffmpeg_exception.h"
 
@@ -22,11 +23,6 @@ constexpr AVRational kMicroseconds{1, 1000000};
 void Check(int result, const char* what) {
     if (result < 0) throw FFmpegException(ErrorText(what, result));
 }
-
-struct AVFilterInOutDeleter {
-    void operator()(AVFilterInOut* p) const { avfilter_inout_free(&p); }
-};
-using AVFilterInOutPtr = std::unique_ptr<AVFilterInOut, AVFilterInOutDeleter>;
 
 AVFilterInOutPtr Pad(const char* name, AVFilterContext* filter) {
     AVFilterInOutPtr pad(avfilter_inout_alloc());
@@ -58,12 +54,6 @@ bool IsFourNumbers(const std::string& text, int (&numbers)[4]) {
     return true;
 }
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 std::string RewriteLegacyCrop(const std::string& chain) {
@@ -73,7 +63,7 @@ std::string RewriteLegacyCrop(const std::string& chain) {
         std::size_t end = chain.find_first_of(",;", start);
         if (end == std::string::npos) end = chain.size();
         const std::string entry = chain.substr(start, end - start);
-        const std::string trimmed = Trimmed(entry);
+        const std::string trimmed(TrimBlanks(entry));
         int n[4];
         if (trimmed.rfind("crop=", 0) == 0 && IsFourNumbers(trimmed.substr(5), n)) {
             result += "crop=w=" + std::to_string(n[2]) + ":h=" + std::to_string(n[3]) +

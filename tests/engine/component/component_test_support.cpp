@@ -9,6 +9,7 @@
 #include "engine/component/frame_image_converter.h"
 #include "engine/services/ff_ptr.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "media_reading.h"
 
 namespace zarvex::test {
 
@@ -22,10 +23,9 @@ constexpr auto kGuardTime = 60s;
 }  // namespace
 
 TComponentMedia::TComponentMedia() {
-    if (!TFFmpegLoader::Instance().Load(EngineLibraries()))
-        throw std::runtime_error(TFFmpegLoader::Instance().LastError());
+    testmedia::LoadEngineLibraries();
     Bars = testmedia::MakeBarsAndTone(Folder.Path("bars.mp4"));
-    testmedia::TMediaSpec shortBars = testmedia::VideoOnlySpec();
+    testmedia::TMediaDescription shortBars = testmedia::VideoOnlyDescription();
     shortBars.Seconds = 1.0;
     ShortBars = testmedia::MakeMedia(shortBars, Folder.Path("short.mkv"));
 }
@@ -152,21 +152,8 @@ TOutputOptions Mpeg4Output() {
     return options;
 }
 
-namespace {
-
-AVFormatInputPtr OpenForReading(const std::string& path) {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error("cannot open " + path);
-    AVFormatInputPtr input(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) throw std::runtime_error("cannot analyse " + path);
-    return input;
-}
-
-}  // namespace
-
 std::vector<std::string> StreamCodecs(const std::string& path) {
-    const AVFormatInputPtr input = OpenForReading(path);
+    const AVFormatInputPtr input = testmedia::OpenForReading(path);
     std::vector<std::string> codecs;
     for (unsigned i = 0; i < input->nb_streams; ++i)
         codecs.push_back(avcodec_get_name(input->streams[i]->codecpar->codec_id));
@@ -174,7 +161,7 @@ std::vector<std::string> StreamCodecs(const std::string& path) {
 }
 
 std::vector<TBgrImage> DecodePictures(const std::string& path) {
-    const AVFormatInputPtr input = OpenForReading(path);
+    const AVFormatInputPtr input = testmedia::OpenForReading(path);
     AVFormatContext* raw = input.get();
     const AVCodec* codec = nullptr;
     const int stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);

@@ -27,13 +27,13 @@ TEST(OptionRecords, InitRestoresEveryDefault) {
     output.VideoCodec = "mpeg4";
     output.AudioSync = 1;
     output.Metadata.Year = 2001;
-    output.TargetDefaultNorm = 2;
+    output.TargetDefaultNorm = TTargetNorm::Ntsc;
     InitOutputOptions(output);
     EXPECT_TRUE(output.VideoCodec.empty());
     EXPECT_EQ(output.AudioSync, 0);
     EXPECT_EQ(output.Metadata.Year, -1);
     EXPECT_EQ(output.Metadata.TimeStamp, -1.0);
-    EXPECT_EQ(output.TargetDefaultNorm, 1);
+    EXPECT_EQ(output.TargetDefaultNorm, TTargetNorm::Pal);
     EXPECT_EQ(output.RecordingTime, NoTimeValue);
 
     TInputOptions input;

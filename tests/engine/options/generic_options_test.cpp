@@ -10,21 +10,9 @@ extern "C" {
 namespace zarvex {
 namespace {
 
+using test::OptionInt;
+using test::OptionText;
 using test::TLogCapture;
-
-std::int64_t IntOption(void* object, const char* name) {
-    std::int64_t value = 0;
-    EXPECT_GE(av_opt_get_int(object, name, 0, &value), 0) << name;
-    return value;
-}
-
-std::string TextOption(void* object, const char* name) {
-    std::uint8_t* text = nullptr;
-    if (av_opt_get(object, name, 0, &text) < 0 || !text) return "<none>";
-    std::string result(reinterpret_cast<char*>(text));
-    av_free(text);
-    return result;
-}
 
 AVCodecContextPtr CodecContext(AVMediaType type, const char* encoder = nullptr) {
     AVCodecContextPtr context(
@@ -152,16 +140,16 @@ TEST_F(GenericOptionsTest, CopiesSetOptionsByFlagMask) {
             AVFormatOutputPtr untouched(avformat_alloc_context());
             AVFormatOutputPtr target(avformat_alloc_context());
             options.Generic().CopyFormatOptions(target.get(), item.Mask);
-            set = TextOption(options.Generic().FormatTemplate(), item.Name);
-            fresh = TextOption(untouched.get(), item.Name);
-            copied = TextOption(target.get(), item.Name);
+            set = OptionText(options.Generic().FormatTemplate(), item.Name);
+            fresh = OptionText(untouched.get(), item.Name);
+            copied = OptionText(target.get(), item.Name);
         } else {
             AVCodecContextPtr untouched = CodecContext(item.Type);
             AVCodecContextPtr target = CodecContext(item.Type);
             options.Generic().CopyCodecOptions(target.get(), item.Type, item.Mask);
-            set = TextOption(options.Generic().CodecTemplate(item.Type), item.Name);
-            fresh = TextOption(untouched.get(), item.Name);
-            copied = TextOption(target.get(), item.Name);
+            set = OptionText(options.Generic().CodecTemplate(item.Type), item.Name);
+            fresh = OptionText(untouched.get(), item.Name);
+            copied = OptionText(target.get(), item.Name);
         }
         ASSERT_NE(set, fresh) << "the option must change the template";
         EXPECT_EQ(copied, item.Copied ? set : fresh);
@@ -179,8 +167,8 @@ TEST_F(GenericOptionsTest, KeepsPrivateOptionsForTheEncoder) {
 
     AVCodecContextPtr encoder = CodecContext(AVMEDIA_TYPE_VIDEO, "libx264");
     options_.PrepareEncoder(encoder.get());
-    EXPECT_EQ(IntOption(encoder->priv_data, "coder"), 0);
-    EXPECT_EQ(IntOption(encoder->priv_data, "sc_threshold"), 55);
+    EXPECT_EQ(OptionInt(encoder->priv_data, "coder"), 0);
+    EXPECT_EQ(OptionInt(encoder->priv_data, "sc_threshold"), 55);
 
     // An encoder without these options takes none of them, quietly.
     log_.Clear();
@@ -198,12 +186,12 @@ TEST_F(GenericOptionsTest, KeepsPrivateOptionsForTheMuxer) {
 
     AVFormatOutputPtr mpeg = OutputContext("vob");
     options_.PrepareOutput(mpeg.get());
-    EXPECT_EQ(IntOption(mpeg->priv_data, "muxrate"), 2000000);
-    EXPECT_EQ(IntOption(mpeg->priv_data, "preload"), 300000);
+    EXPECT_EQ(OptionInt(mpeg->priv_data, "muxrate"), 2000000);
+    EXPECT_EQ(OptionInt(mpeg->priv_data, "preload"), 300000);
 
     AVFormatOutputPtr gif = OutputContext("gif");
     options_.PrepareOutput(gif.get());
-    EXPECT_EQ(IntOption(gif->priv_data, "loop"), 3);
+    EXPECT_EQ(OptionInt(gif->priv_data, "loop"), 3);
 }
 
 TEST_F(GenericOptionsTest, LoopsInputsWhoseDemuxerCanLoop) {

@@ -8,10 +8,30 @@
 
 #include "engine/options/option_host.h"
 #include "engine/services/ff_logger.h"
+#include "engine/services/ff_ptr.h"
 #include "engine/services/ffmpeg_exception.h"
 #include "log_capture.h"
+#include "refusal.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
 
 namespace zarvex::test {
+
+// An option of a library object (a context, or an encoder's private data) as a number, or as text
+// ("<none>" when it has none).
+inline std::int64_t OptionInt(void* object, const char* name) {
+    std::int64_t value = 0;
+    EXPECT_GE(av_opt_get_int(object, name, 0, &value), 0) << name;
+    return value;
+}
+inline std::string OptionText(void* object, const char* name) {
+    std::uint8_t* raw = nullptr;
+    if (av_opt_get(object, name, 0, &raw) < 0 || !raw) return "<none>";
+    const AVTextPtr text(raw);
+    return reinterpret_cast<const char*>(text.get());
+}
 
 // A task with configurable inputs and outputs.
 class TFakeHost : public IOptionHost {
@@ -26,18 +46,5 @@ public:
     std::vector<AVMediaType> NewStreams;
     std::int64_t ExpectedDuration = -1;
 };
-
-// The message of the FFmpegException that fn raises, or what happened instead.
-template <typename Fn>
-std::string RefusalOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const FFmpegException& error) {
-        return error.what();
-    } catch (const std::exception& error) {
-        return std::string("<not an FFmpegException: ") + error.what() + ">";
-    }
-    return "<no exception>";
-}
 
 }  // namespace zarvex::test

@@ -16,6 +16,8 @@ extern "C" {
 namespace zarvex {
 namespace {
 
+using test::OptionInt;
+using test::OptionText;
 using test::RefusalOf;
 using test::TLogCapture;
 
@@ -38,20 +40,6 @@ AVCodecContextPtr PreparedLibx264(const TTaskOptions& options) {
     AVCodecContextPtr encoder(avcodec_alloc_context3(avcodec_find_encoder_by_name("libx264")));
     options.PrepareEncoder(encoder.get());
     return encoder;
-}
-
-std::int64_t PrivateInt(AVCodecContext* encoder, const char* name) {
-    std::int64_t value = 0;
-    EXPECT_GE(av_opt_get_int(encoder->priv_data, name, 0, &value), 0) << name;
-    return value;
-}
-
-std::string PrivateText(AVCodecContext* encoder, const char* name) {
-    std::uint8_t* text = nullptr;
-    if (av_opt_get(encoder->priv_data, name, 0, &text) < 0 || !text) return "<none>";
-    std::string result(reinterpret_cast<char*>(text));
-    av_free(text);
-    return result;
 }
 
 class BuiltinPresetTest : public testing::TestWithParam<std::string> {
@@ -138,7 +126,7 @@ TEST_F(PresetTest, AppliesAFileLineByLine) {
     options_.Apply("fpre", file.Path());
     EXPECT_EQ(options_.State().VideoCodecName, "libx264");
     EXPECT_EQ(options_.Generic().CodecTemplate(AVMEDIA_TYPE_VIDEO)->gop_size, 33);
-    EXPECT_EQ(PrivateInt(PreparedLibx264(options_).get(), "coder"), 0);
+    EXPECT_EQ(OptionInt(PreparedLibx264(options_)->priv_data, "coder"), 0);
 }
 
 TEST_F(PresetTest, RefusesBadLinesNamingTheLineAsWritten) {
@@ -179,18 +167,18 @@ TEST_F(PresetTest, TranslatesTheOldLibx264Vocabulary) {
         {"8x8dct", 0},      {"fast-pskip", 1},           {"mbtree", 0},
     };
     for (const TCase& item : numbers)
-        EXPECT_EQ(PrivateInt(encoder.get(), item.Name), item.Value) << item.Name;
-    EXPECT_EQ(PrivateText(encoder.get(), "partitions"), "none");
-    EXPECT_EQ(PrivateText(encoder.get(), "wpredp"), "0");
-    EXPECT_EQ(PrivateText(encoder.get(), "x264-params"), "no-deblock=1");
+        EXPECT_EQ(OptionInt(encoder->priv_data, item.Name), item.Value) << item.Name;
+    EXPECT_EQ(OptionText(encoder->priv_data, "partitions"), "none");
+    EXPECT_EQ(OptionText(encoder->priv_data, "wpredp"), "0");
+    EXPECT_EQ(OptionText(encoder->priv_data, "x264-params"), "no-deblock=1");
 
     TTaskOptions lossless;
     lossless.Apply("vcodec", "libx264");
     lossless.Apply("vpre", "lossless_fast");
     AVCodecContextPtr losslessEncoder = PreparedLibx264(lossless);
-    EXPECT_EQ(PrivateInt(losslessEncoder.get(), "qp"), 0);
-    EXPECT_EQ(PrivateText(losslessEncoder.get(), "partitions"), "i4x4,p8x8");
-    EXPECT_EQ(PrivateText(losslessEncoder.get(), "x264-params"), "");
+    EXPECT_EQ(OptionInt(losslessEncoder->priv_data, "qp"), 0);
+    EXPECT_EQ(OptionText(losslessEncoder->priv_data, "partitions"), "i4x4,p8x8");
+    EXPECT_EQ(OptionText(losslessEncoder->priv_data, "x264-params"), "");
 }
 
 }  // namespace

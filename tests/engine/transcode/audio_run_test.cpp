@@ -21,7 +21,7 @@ using TOptions = std::vector<std::pair<std::string, std::string>>;
 const std::string& LateSound() {
     static const testmedia::TTempFolder folder;
     static const std::string path = [] {
-        testmedia::TMediaSpec media = testmedia::BarsAndToneSpec();
+        testmedia::TMediaDescription media = testmedia::BarsAndToneDescription();
         media.Seconds = 1.5;
         media.Audio[0].Codec = "pcm_s16le";
         media.Audio[0].StartSeconds = 0.5;

@@ -93,10 +93,9 @@ TDecoded DecodeAll(const AVCodecContext* encoder, const std::vector<TPacketRecor
     const AVCodec* codec = avcodec_find_decoder(encoder->codec_id);
     if (!codec) throw std::runtime_error("no decoder");
     AVCodecContextPtr decoder(avcodec_alloc_context3(codec));
-    AVCodecParameters* parameters = avcodec_parameters_alloc();
-    avcodec_parameters_from_context(parameters, encoder);
-    avcodec_parameters_to_context(decoder.get(), parameters);
-    avcodec_parameters_free(&parameters);
+    const AVCodecParametersPtr parameters(avcodec_parameters_alloc());
+    avcodec_parameters_from_context(parameters.get(), encoder);
+    avcodec_parameters_to_context(decoder.get(), parameters.get());
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) throw std::runtime_error("cannot open decoder");
 
     TDecoded result;

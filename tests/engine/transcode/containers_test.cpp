@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/services/ffmpeg_loader.h"
+#include "media_reading.h"
 
 #include "output_probe.h"
 #include "run_test_support.h"
@@ -41,9 +41,8 @@ void PrintTo(const TContainerCase& c, std::ostream* out) {
 // every picture, PCM every sample), so that any loss or excess in a conversion shows.
 struct TSource {
     TSource() {
-        if (!TFFmpegLoader::Instance().Load(EngineLibraries()))
-            throw std::runtime_error(TFFmpegLoader::Instance().LastError());
-        testmedia::TMediaSpec media = testmedia::BarsAndToneSpec();
+        testmedia::LoadEngineLibraries();
+        testmedia::TMediaDescription media = testmedia::BarsAndToneDescription();
         media.Seconds = 1.0;
         media.Video->Codec = "mjpeg";
         media.Audio[0].Channels = 2;

@@ -10,6 +10,7 @@
 
 #include "engine/services/ff_ptr.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "media_reading.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -27,22 +28,13 @@ std::string Concatenate(const std::string& first, const std::string& second, con
     return path;
 }
 
-AVFormatInputPtr OpenForReading(const std::string& path) {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error("cannot open " + path);
-    AVFormatInputPtr context(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) throw std::runtime_error("cannot analyse " + path);
-    return context;
-}
-
 }  // namespace
 
 TRunMedia::TRunMedia() {
     Media();  // loads the libraries
     Bars = Media().Bars;
 
-    testmedia::TMediaSpec wide = testmedia::BarsAndToneSpec();
+    testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
     wide.Seconds = 1.0;
     wide.Video->Width = 640;
     wide.Video->Height = 360;
@@ -50,22 +42,22 @@ TRunMedia::TRunMedia() {
 
     Jump = testmedia::MakeTimeStampJump(Folder.Path("jump.ts"));
 
-    testmedia::TMediaSpec slow = testmedia::VideoOnlySpec();
+    testmedia::TMediaDescription slow = testmedia::VideoOnlyDescription();
     slow.Video->FrameRateNum = 5;
     slow.Video->FrameRateDen = 2;
     Slow = testmedia::MakeMedia(slow, Folder.Path("slow.avi"));
 
-    testmedia::TMediaSpec longer = testmedia::VideoOnlySpec();
+    testmedia::TMediaDescription longer = testmedia::VideoOnlyDescription();
     longer.Seconds = 16.0;
     longer.Video->Width = 160;
     longer.Video->Height = 120;
     longer.Video->FrameRateNum = 5;
     Long = testmedia::MakeMedia(longer, Folder.Path("long.mkv"));
 
-    testmedia::TMediaSpec large = testmedia::VideoOnlySpec();
+    testmedia::TMediaDescription large = testmedia::VideoOnlyDescription();
     large.Seconds = 1.0;
     large.Format = "m4v";
-    testmedia::TMediaSpec small = large;
+    testmedia::TMediaDescription small = large;
     small.Video->Width = 160;
     small.Video->Height = 120;
     SizeSwap = Concatenate(testmedia::MakeMedia(large, Folder.Path("large.m4v")),
@@ -81,7 +73,7 @@ const TRunMedia& RunMedia() {
 
 TFileSummary Summarize(const std::string& path) {
     TFileSummary summary;
-    AVFormatInputPtr context = OpenForReading(path);
+    AVFormatInputPtr context = testmedia::OpenForReading(path);
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVCodecParameters* parameters = context->streams[i]->codecpar;
@@ -122,7 +114,7 @@ testmedia::TRgb TPicture::At(int x, int y) const {
 
 std::vector<TPicture> DecodePictures(const std::string& path) {
     std::vector<TPicture> pictures;
-    AVFormatInputPtr context = OpenForReading(path);
+    AVFormatInputPtr context = testmedia::OpenForReading(path);
     const AVCodec* codec = nullptr;
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (video < 0) return pictures;

@@ -5,26 +5,25 @@
 #include <stdexcept>
 
 #include "engine/services/ff_logger.h"
-#include "engine/services/ffmpeg_loader.h"
+#include "media_reading.h"
 
 namespace zarvex::test {
 
 TSharedMedia::TSharedMedia() {
-    if (!TFFmpegLoader::Instance().Load(EngineLibraries()))
-        throw std::runtime_error(TFFmpegLoader::Instance().LastError());
+    testmedia::LoadEngineLibraries();
     Bars = testmedia::MakeBarsAndTone(Folder.Path("bars.mp4"));
-    testmedia::TMediaSpec shortBars = testmedia::BarsAndToneSpec();
+    testmedia::TMediaDescription shortBars = testmedia::BarsAndToneDescription();
     shortBars.Seconds = 1.0;
     ShortBars = testmedia::MakeMedia(shortBars, Folder.Path("short.mkv"));
     Tone = testmedia::MakeAudioOnly(Folder.Path("tone.wav"));
     CoverMp3 = testmedia::MakeMp3WithCover(Folder.Path("cover.mp3"));
     TwoPrograms = testmedia::MakeTwoProgramTs(Folder.Path("programs.ts"));
-    testmedia::TMediaSpec wide = testmedia::BarsAndToneSpec();
+    testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
     wide.Video->SampleAspectNum = 2;
     wide.Audio[0].SampleRate = 48000;
     wide.Audio[0].Channels = 2;
     WideSamples = testmedia::MakeMedia(wide, Folder.Path("wide.mkv"));
-    testmedia::TMediaSpec raw = testmedia::VideoOnlySpec();
+    testmedia::TMediaDescription raw = testmedia::VideoOnlyDescription();
     raw.Format = "m4v";
     RawVideo = testmedia::MakeMedia(raw, Folder.Path("raw.m4v"));
     Text = testmedia::MakeTextFile(Folder.Path("not_video.avi"));

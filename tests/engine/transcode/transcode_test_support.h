@@ -8,6 +8,7 @@
 #include "engine/services/log_level.h"
 #include "engine/transcode/custom_ffmpeg.h"
 #include "log_capture.h"
+#include "refusal.h"
 #include "test_media.h"
 
 namespace zarvex::test {
@@ -27,17 +28,6 @@ struct TSharedMedia {
     std::string Text;         // a text file named .avi
 };
 const TSharedMedia& Media();
-
-// The message of the FFmpegException that fn raises, or what happened instead.
-template <typename Fn>
-std::string RefusalOf(Fn&& fn) {
-    try {
-        fn();
-    } catch (const FFmpegException& error) {
-        return error.what();
-    }
-    return "<no exception>";
-}
 
 // Applies name=value pairs in order.
 void ApplyAll(TCustomFFmpeg& task, const std::vector<std::pair<std::string, std::string>>& options);
