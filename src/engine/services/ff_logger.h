@@ -70,6 +70,7 @@ private:
     std::atomic<TLogLevel> level_;
     std::atomic<bool> triggerInMainThread_{true};
     TLogEvent onLog_;
+    // Recursive: it is held while the handler runs, and a handler may log in turn.
     mutable std::recursive_mutex deliverLock_;
 };
 
