@@ -27,6 +27,14 @@ TMediaSpec AudioOnlySpec() {
     return media;
 }
 
+TMediaSpec FlashAndBeepSpec() {
+    TMediaSpec media = BarsAndToneSpec();
+    media.Seconds = 6.0;
+    media.Video->Pattern = TPattern::FlashAndBeep;
+    media.Audio[0].Pattern = TPattern::FlashAndBeep;
+    return media;
+}
+
 std::string MakeBarsAndTone(const std::string& path) {
     return MakeMedia(BarsAndToneSpec(), path);
 }
@@ -64,6 +72,10 @@ std::string MakeTwoAudioStreams(const std::string& path) {
     second.Language = "fre";
     media.Audio.push_back(second);
     return MakeMedia(media, path);
+}
+
+std::string MakeFlashAndBeep(const std::string& path) {
+    return MakeMedia(FlashAndBeepSpec(), path);
 }
 
 std::string MakeMp3WithCover(const std::string& path) {
