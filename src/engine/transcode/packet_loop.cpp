@@ -369,6 +369,7 @@ void TTranscodeRun::DrainEncoders(int inputIndex) {
         if (out.Source != inputIndex || !out.EncodingNeeded) continue;
         switch (out.Encoder->codec_type) {
             case AVMEDIA_TYPE_VIDEO:
+                FlushHeld(out);
                 if (avcodec_send_frame(out.Encoder, nullptr) < 0)
                     throw FFmpegException("Video encoding failed");
                 ReceiveVideoPackets(out);
