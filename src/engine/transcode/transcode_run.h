@@ -64,6 +64,9 @@ struct TOutputStreamState {
     bool EncoderOpen = false;
     int FrameNumber = 0;
     std::int64_t SyncPts = 0;  // next presentation time, encoder time base
+    // Microseconds added to the input's times on this stream's time line: where the container
+    // cannot tell decoders to skip the audio encoders' priming, the file starts that much later.
+    std::int64_t TimeOffset = 0;
     // Video: the picture waiting for the next one to show where it ends (video_sync.h), its time and
     // its end in frames, and its decoded quality.
     AVFramePtr Held;
@@ -138,6 +141,7 @@ private:
     void WriteHeaders();
     void StartWriters();
     void StartAudioAndSubtitles();
+    void StartOutputTimeLines();
     void ReportMapping();
     void Fail(const std::string& text);
     void CloseCodecs();

@@ -107,7 +107,7 @@ void TTranscodeRun::LogSizeChange(const TInputStreamState& in, const AVFrame* pi
 }
 
 double TTranscodeRun::SyncTarget(const TOutputStreamState& out, std::int64_t time) const {
-    const double seconds = static_cast<double>(time - State().StartTime) / AV_TIME_BASE;
+    const double seconds = static_cast<double>(time - State().StartTime + out.TimeOffset) / AV_TIME_BASE;
     return seconds / av_q2d(out.Encoder->time_base);
 }
 

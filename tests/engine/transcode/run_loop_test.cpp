@@ -89,8 +89,8 @@ TEST_F(RunLoopTest, TimeStampJumpComesOutContinuous) {
         const TFileSummary summary = Summarize(Out(name));
         // Neither 20 s of duplicates (AVI) nor a 20 s gap (Matroska). AVI fills every frame: the
         // first picture (11 ms after the sound in the source) also shows in the frame before its
-        // time.
-        EXPECT_EQ(summary.VideoFrames, sourceFrames + (name == "jump.avi" ? 1 : 0)) << name;
+        // time and in the frame that the MP3 encoder's priming starts the file with.
+        EXPECT_EQ(summary.VideoFrames, sourceFrames + (name == "jump.avi" ? 2 : 0)) << name;
         EXPECT_LT(summary.VideoSeconds - summary.FirstVideoTime, 2.2) << name;
     }
 }
