@@ -9,8 +9,8 @@
 // sound lags); for each converter the mean offset, the largest departure of one flash's offset from
 // the source's (ms), and where the first flash shows, counted from the first picture (s: 1 s in the
 // source; later by up to a frame where the frame rate changes, and by the start that a container
-// needs for the audio encoder's priming). Sound-only outputs: where the beeps lie against the
-// source's, counted from the first sample.
+// needs for the audio encoder's priming). Sound-only outputs: how much later than in the source
+// the beeps lie (a priming that the container cannot mark).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,13 +60,12 @@ TFigures Figures(const std::string& file, const TSyncMarks& source) {
         return figures;
     }
     if (!marks.HasVideo) {
-        // Sound only: where the beeps lie from the start of the sound, against the source's.
+        // Sound only: where the beeps lie against the source's.
         std::vector<double> shifts;
         for (std::size_t i = 0; i < std::min(marks.Beeps.size(), source.Beeps.size()); ++i)
-            shifts.push_back((marks.Beeps[i] - marks.FirstSound) - (source.Beeps[i] - source.FirstSound));
+            shifts.push_back(marks.Beeps[i] - source.Beeps[i]);
         figures.Valid = !shifts.empty();
         figures.Offset = Mean(shifts);
-        figures.Note = "sound only: beeps against the source's, from the first sample";
         return figures;
     }
     const std::vector<double> offsets = marks.Offsets();
