@@ -27,6 +27,14 @@ TMediaDescription AudioOnlyDescription() {
     return media;
 }
 
+TMediaDescription FlashAndBeepDescription() {
+    TMediaDescription media = BarsAndToneDescription();
+    media.Seconds = 6.0;
+    media.Video->Pattern = TPattern::FlashAndBeep;
+    media.Audio[0].Pattern = TPattern::FlashAndBeep;
+    return media;
+}
+
 std::string MakeBarsAndTone(const std::string& path) {
     return MakeMedia(BarsAndToneDescription(), path);
 }
@@ -64,6 +72,10 @@ std::string MakeTwoAudioStreams(const std::string& path) {
     second.Language = "fre";
     media.Audio.push_back(second);
     return MakeMedia(media, path);
+}
+
+std::string MakeFlashAndBeep(const std::string& path) {
+    return MakeMedia(FlashAndBeepDescription(), path);
 }
 
 std::string MakeMp3WithCover(const std::string& path) {

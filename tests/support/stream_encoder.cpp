@@ -39,9 +39,9 @@ bool Supports(const int* rates, int rate) {
 
 }  // namespace
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video,
-                               std::int64_t frameCount, bool attachedPicture)
-    : endPts_(frameCount) {
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video, std::int64_t frameCount,
+                               bool attachedPicture)
+    : endPts_(frameCount), pattern_(video.Pattern) {
     const AVCodec* codec = FindEncoder(video.Codec, DefaultVideoCodec(output->oformat));
     stream_ = avformat_new_stream(output, nullptr);
     encoder_.reset(avcodec_alloc_context3(codec));
@@ -76,11 +76,11 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription&
     Check(av_frame_get_buffer(frame_.get(), 0), "picture buffer");
 }
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio,
-                               std::int64_t sampleCount)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio, std::int64_t sampleCount)
     : nextPts_(std::llround(audio.StartSeconds * audio.SampleRate)),
       endPts_(nextPts_ + sampleCount),
-      toneHz_(audio.ToneHz) {
+      toneHz_(audio.ToneHz),
+      pattern_(audio.Pattern) {
     const AVCodec* codec = FindEncoder(audio.Codec, output->oformat->audio_codec);
     if (!Supports(codec->supported_samplerates, audio.SampleRate)) {
         throw std::runtime_error(std::string(codec->name) + " does not take " +
@@ -123,8 +123,11 @@ void TStreamEncoder::Open(AVFormatContext* output, const AVCodec* codec, const s
 
 void TStreamEncoder::MakeVideoFrame() {
     const AVRational tb = encoder_->time_base;
-    const int second = static_cast<int>(nextPts_ * tb.num / tb.den);
-    DrawBars(rgb_.get(), second);
+    if (pattern_ == TPattern::FlashAndBeep) {
+        DrawFlash(rgb_.get(), static_cast<double>(nextPts_) * av_q2d(tb));
+    } else {
+        DrawBars(rgb_.get(), static_cast<int>(nextPts_ * tb.num / tb.den));
+    }
     Check(av_frame_make_writable(frame_.get()), "picture buffer");
     sws_scale(scaler_.get(), rgb_->data, rgb_->linesize, 0, rgb_->height, frame_->data, frame_->linesize);
     frame_->pts = nextPts_++;
@@ -137,7 +140,11 @@ void TStreamEncoder::MakeAudioFrame() {
         encoder_->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
     const int full = encoder_->frame_size > 0 ? encoder_->frame_size : 1024;
     frame_->nb_samples = left < full && shortLastFrame ? static_cast<int>(left) : full;
-    FillTone(frame_.get(), nextPts_, encoder_->sample_rate, toneHz_);
+    if (pattern_ == TPattern::FlashAndBeep) {
+        FillBeeps(frame_.get(), nextPts_, encoder_->sample_rate);
+    } else {
+        FillTone(frame_.get(), nextPts_, encoder_->sample_rate, toneHz_);
+    }
     frame_->pts = nextPts_;
     nextPts_ += frame_->nb_samples;
 }

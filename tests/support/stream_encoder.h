@@ -44,6 +44,7 @@ private:
     std::int64_t nextPts_ = 0;
     std::int64_t endPts_ = 0;
     double toneHz_ = 0.0;
+    TPattern pattern_ = TPattern::BarsAndTone;
     bool finished_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "synthetic_content.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
 
@@ -65,14 +66,23 @@ void DrawBars(AVFrame* rgbFrame, int second) {
     }
 }
 
-void FillTone(AVFrame* frame, std::int64_t firstSample, int sampleRate, double toneHz) {
+namespace {
+
+bool DuringFlash(double seconds) {
+    for (const double start : FlashSeconds)
+        if (seconds >= start && seconds < start + FlashLength) return true;
+    return false;
+}
+
+// Stores valueAt(t) for every sample of the frame, t in seconds from sample 0, on every channel.
+template <typename TValueAt>
+void FillSamples(AVFrame* frame, std::int64_t firstSample, int sampleRate, TValueAt valueAt) {
     const auto format = static_cast<AVSampleFormat>(frame->format);
     const AVSampleFormat packed = av_get_packed_sample_fmt(format);
     const bool planar = av_sample_fmt_is_planar(format);
     const int channels = frame->ch_layout.nb_channels;
     for (int i = 0; i < frame->nb_samples; ++i) {
-        const double t = static_cast<double>(firstSample + i) / sampleRate;
-        const double value = kToneAmplitude * std::sin(2 * std::numbers::pi * toneHz * t);
+        const double value = valueAt(static_cast<double>(firstSample + i) / sampleRate);
         for (int c = 0; c < channels; ++c) {
             if (planar) {
                 StoreSample(packed, frame->extended_data[c], i, value);
@@ -81,6 +91,26 @@ void FillTone(AVFrame* frame, std::int64_t firstSample, int sampleRate, double t
             }
         }
     }
+}
+
+}  // namespace
+
+void DrawFlash(AVFrame* rgbFrame, double seconds) {
+    const std::uint8_t level = DuringFlash(seconds) ? 255 : 0;
+    for (int y = 0; y < rgbFrame->height; ++y)
+        std::memset(rgbFrame->data[0] + static_cast<std::ptrdiff_t>(y) * rgbFrame->linesize[0], level,
+                    static_cast<std::size_t>(rgbFrame->width) * 3);
+}
+
+void FillTone(AVFrame* frame, std::int64_t firstSample, int sampleRate, double toneHz) {
+    FillSamples(frame, firstSample, sampleRate,
+                [toneHz](double t) { return kToneAmplitude * std::sin(2 * std::numbers::pi * toneHz * t); });
+}
+
+void FillBeeps(AVFrame* frame, std::int64_t firstSample, int sampleRate) {
+    FillSamples(frame, firstSample, sampleRate, [](double t) {
+        return DuringFlash(t) ? kToneAmplitude * std::sin(2 * std::numbers::pi * BeepHz * t) : 0.0;
+    });
 }
 
 }  // namespace zarvex::testmedia

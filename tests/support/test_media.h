@@ -16,6 +16,10 @@
 // libvorbis in Matroska). Audio that the encoder can only take in whole frames (mp2, mp3) runs to
 // the end of its last frame, up to 1152 samples past the duration.
 //
+// The flash-and-beep pattern (TPattern::FlashAndBeep) replaces the bars with black pictures and the
+// tone with silence, except that at each of FlashSeconds a white picture and a 1 kHz beep at half
+// of full scale start together and last FlashLength: a clip to measure sound against picture.
+//
 // Failures throw std::runtime_error naming the file and the step that failed.
 
 #include <cstdint>
@@ -28,6 +32,12 @@ namespace zarvex::testmedia {
 
 using TTags = std::vector<std::pair<std::string, std::string>>;
 
+enum class TPattern { BarsAndTone, FlashAndBeep };
+
+inline constexpr double FlashSeconds[] = {1.0, 3.0, 5.0};
+inline constexpr double FlashLength = 0.2;
+inline constexpr double BeepHz = 1000.0;
+
 struct TVideoDescription {
     int Width = 320;
     int Height = 240;
@@ -38,6 +48,7 @@ struct TVideoDescription {
     int SampleAspectDen = 1;
     std::string Codec;     // encoder name; empty: see the defaults above
     std::string Language;  // "language" tag of the stream; empty: none
+    TPattern Pattern = TPattern::BarsAndTone;
 };
 
 struct TAudioDescription {
@@ -48,6 +59,7 @@ struct TAudioDescription {
     std::string Language;
     // Time of the first sample: the sound starts this late and still ends with the file.
     double StartSeconds = 0.0;
+    TPattern Pattern = TPattern::BarsAndTone;  // FlashAndBeep ignores ToneHz
 };
 
 // One MPEG-TS program (service); the muxer writes Provider and Name into the service table.
@@ -83,6 +95,8 @@ TMediaDescription BarsAndToneDescription();
 TMediaDescription VideoOnlyDescription();
 // The same 2 s of 440 Hz tone at 44100 Hz mono, no picture.
 TMediaDescription AudioOnlyDescription();
+// 6 s of the flash-and-beep pattern: 320x240 at 25 fps and 44100 Hz mono.
+TMediaDescription FlashAndBeepDescription();
 
 // Named files. The container follows the extension of the path given.
 std::string MakeBarsAndTone(const std::string& path);
@@ -107,6 +121,8 @@ std::string MakeTwoProgramTs(const std::string& path);
 // Bars and tone in the container of the extension, cut to its first half. An MP4 cut this way
 // no longer opens (its index is at the end); AVI, MPEG-TS and Matroska open and end early.
 std::string MakeTruncated(const std::string& path);
+// The flash-and-beep clip of FlashAndBeepDescription in the container of the extension.
+std::string MakeFlashAndBeep(const std::string& path);
 // Plain text under any name, e.g. "not_video.avi".
 std::string MakeTextFile(const std::string& path);
 

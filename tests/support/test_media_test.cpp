@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
 
 #include "engine/services/ff_ptr.h"
 #include "media_reading.h"
+#include "sync_marks.h"
 #include "test_media.h"
 
 namespace zarvex::testmedia {
@@ -135,6 +137,23 @@ TEST_F(TestMediaTest, LateSoundStartsAtItsStartTimeAndEndsWithTheFile) {
     }
     EXPECT_NEAR(first, 0.5, 0.001);
     EXPECT_NEAR(end, 1.0, 0.001);
+}
+
+TEST_F(TestMediaTest, FlashesAndBeepsStartTogether) {
+    // Exact codecs, so that the marks read back where they were written.
+    TMediaDescription media = FlashAndBeepDescription();
+    media.Video->Codec = "mjpeg";
+    media.Audio[0].Codec = "pcm_s16le";
+    const TSyncMarks marks = ReadSyncMarks(MakeMedia(media, folder_->Path("flash.mkv")));
+    ASSERT_EQ(marks.Flashes.size(), std::size(FlashSeconds));
+    ASSERT_EQ(marks.Beeps.size(), std::size(FlashSeconds));
+    for (std::size_t i = 0; i < std::size(FlashSeconds); ++i) {
+        EXPECT_NEAR(marks.Flashes[i], FlashSeconds[i], 0.0005) << "flash " << i;
+        // The beep's sine passes the reader's threshold within a twentieth of its period.
+        EXPECT_NEAR(marks.Beeps[i], FlashSeconds[i], 0.0005 + 0.05 / BeepHz) << "beep " << i;
+    }
+    EXPECT_EQ(marks.FirstPicture, 0.0);
+    EXPECT_NEAR(marks.FramePeriod, 0.04, 1e-9);
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ TAudioOutput::TAudioOutput(AVCodecContext* encoder, TAudioOutputSettings setting
     : encoder_(encoder), settings_(settings), framer_(encoder, std::move(sink)) {
     const int planes = av_sample_fmt_is_planar(encoder_->sample_fmt) ? encoder_->ch_layout.nb_channels : 1;
     planes_.resize(std::max(planes, 1));
+    if (settings_.LeadIn >= 0) {
+        // The priming's packets take the time from zero up to the first frame's time stamp.
+        framer_.SetNextPts(encoder_->initial_padding);
+        leadIn_ = settings_.LeadIn;
+    }
 }
 
 double TAudioOutput::NextTime() const {
@@ -125,6 +130,7 @@ void TAudioOutput::Push(const TS16Samples& samples, double syncIpts, bool& input
     if (samples.Samples <= 0 && samples.Channels > 0) return;
     PrepareConversion(samples);
     if (samples.Samples <= 0) return;
+    if (leadIn_ > 0) PushLeadIn(syncIpts);
     const std::int16_t* data = samples.Data;
     int count = samples.Samples;
     if (settings_.AudioSync != 0) {
@@ -133,6 +139,20 @@ void TAudioOutput::Push(const TS16Samples& samples, double syncIpts, bool& input
         framer_.SetNextPts(FollowClock(syncIpts));
     }
     ConvertAndEncode(data, count);
+}
+
+void TAudioOutput::PushLeadIn(double syncIpts) {
+    // Following the input's clock, the silence ends where the first sample lies; meeting it, the
+    // silence follows the priming and the clock is met from there.
+    if (settings_.AudioSync == 0) framer_.SetNextPts(FollowClock(syncIpts) - leadIn_);
+    const int channels = encoder_->ch_layout.nb_channels;
+    while (leadIn_ > 0) {
+        EnsureWorkBuffer(0, encoder_->sample_rate);
+        const int samples = static_cast<int>(std::min<std::int64_t>(leadIn_, workSamples_));
+        av_samples_set_silence(planes_.data(), 0, samples, channels, encoder_->sample_fmt);
+        framer_.Push(planes_.data(), samples);
+        leadIn_ -= samples;
+    }
 }
 
 bool TAudioOutput::MeetClock(const std::int16_t*& data, int& samples, int channels, int rate, double syncIpts,

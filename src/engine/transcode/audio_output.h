@@ -29,6 +29,11 @@ struct TAudioOutputSettings {
     int Verbosity = 1;                 // "v"
     bool ExitOnError = false;          // "xerror"
     const void* Sender = nullptr;      // the task, as the logger's sender
+    // -1: the first packet keeps the encoder's priming before the time line's zero (a negative time
+    // stamp, for containers that tell decoders to skip it). 0 and more: the packets start at zero,
+    // the priming plays as sound, and this many samples of silence (encoder rate) come between it
+    // and the first sample.
+    std::int64_t LeadIn = -1;
 };
 
 class TAudioOutput {
@@ -58,6 +63,8 @@ private:
                    bool& inputAtStart);
     // "async" 0: the time stamp of the first held sample, from the input's clock.
     std::int64_t FollowClock(double syncIpts);
+    // Before the first sample: the silence of LeadIn.
+    void PushLeadIn(double syncIpts);
     // Samples already taken in but not yet encoded, at the encoder's rate.
     std::int64_t PendingSamples() const;
     void EnsureWorkBuffer(std::int64_t inputSamples, int inputRate);
@@ -74,6 +81,7 @@ private:
     std::vector<std::uint8_t> work_;     // converted samples; grows, never shrinks
     int workSamples_ = 0;                // what work_ holds per channel
     std::vector<std::uint8_t*> planes_;  // into work_, one per plane of the encoder's format
+    std::int64_t leadIn_ = 0;            // silence still to come before the first sample
     bool drained_ = false;
 };
 

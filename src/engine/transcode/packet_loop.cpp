@@ -345,7 +345,7 @@ void TTranscodeRun::CopyPacket(TOutputStreamState& out, TInputStreamState& in, c
 
     const AVRational from = in.Stream->time_base;
     const AVRational to = out.Stream->time_base;
-    const std::int64_t start = av_rescale_q(state.StartTime, AV_TIME_BASE_Q, to);
+    const std::int64_t start = av_rescale_q(state.StartTime - out.TimeOffset, AV_TIME_BASE_Q, to);
     AVPacket* copy = outPacket_.get();
     av_packet_unref(copy);
     if (av_packet_ref(copy, packet) < 0) throw FFmpegException("Not enough memory");
@@ -369,6 +369,7 @@ void TTranscodeRun::DrainEncoders(int inputIndex) {
         if (out.Source != inputIndex || !out.EncodingNeeded) continue;
         switch (out.Encoder->codec_type) {
             case AVMEDIA_TYPE_VIDEO:
+                FlushHeld(out);
                 if (avcodec_send_frame(out.Encoder, nullptr) < 0)
                     throw FFmpegException("Video encoding failed");
                 ReceiveVideoPackets(out);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "engine/services/codec_lock.h"
 #include "engine/services/ff_logger.h"
@@ -46,6 +47,15 @@ AVRational CopyTimeBase(const AVStream* in) {
         }
     }
     return base;
+}
+
+// Whether decoders learn from the file to skip an audio encoder's priming: by a negative start
+// (edit lists, Ogg's granule positions) or by the priming's own field (Matroska's codec delay, the
+// MP3 encoder tag). Elsewhere the priming plays as sound.
+bool MarksPriming(const AVOutputFormat* format) {
+    static constexpr std::string_view kMarking[] = {"matroska", "webm", "mp3"};
+    if (format->flags & AVFMT_TS_NEGATIVE) return true;
+    return std::find(std::begin(kMarking), std::end(kMarking), format->name) != std::end(kMarking);
 }
 
 }  // namespace
@@ -94,6 +104,7 @@ void TTranscodeRun::Prepare() {
         CopyMetadataMaps();
         CopyChapters();
         StartWriters();
+        StartOutputTimeLines();
         StartAudioAndSubtitles();
         WriteHeaders();
     } catch (const FFmpegException&) {
@@ -485,6 +496,32 @@ void TTranscodeRun::StartWriters() {
                                                      state.ExitOnError, sender_);
         out.Writer->InitFilters(out.Slot->BitstreamFilters,
                                 out.EncodingNeeded ? out.Encoder->time_base : out.Stream->time_base);
+    }
+}
+
+void TTranscodeRun::StartOutputTimeLines() {
+    // A file that plays the priming as sound starts late enough for it: the sound's packets then
+    // begin at zero, and the pictures move by whole frames, so that both keep their place against
+    // each other (a muxer would shift each stream by its own rounding, or not at all where the
+    // sound's time follows from its length, as in AVI).
+    for (const auto& file : outputs_) {
+        if (MarksPriming(file->Context->oformat)) continue;
+        double priming = 0;  // seconds
+        AVRational frame{0, 1};
+        for (const TOutputStreamState& out : outputStreams_) {
+            if (out.File != file.get() || !out.EncodingNeeded) continue;
+            const AVCodecContext* encoder = out.Encoder;
+            if (encoder->codec_type == AVMEDIA_TYPE_AUDIO && encoder->sample_rate > 0)
+                priming =
+                    std::max(priming, static_cast<double>(encoder->initial_padding) / encoder->sample_rate);
+            if (encoder->codec_type == AVMEDIA_TYPE_VIDEO && frame.num == 0) frame = encoder->time_base;
+        }
+        if (priming <= 0) continue;
+        double start = priming;
+        if (frame.num > 0) start = std::ceil(priming / av_q2d(frame) - 1e-9) * av_q2d(frame);
+        for (TOutputStreamState& out : outputStreams_) {
+            if (out.File == file.get()) out.TimeOffset = std::llround(start * AV_TIME_BASE);
+        }
     }
 }
 

@@ -64,7 +64,16 @@ struct TOutputStreamState {
     bool EncoderOpen = false;
     int FrameNumber = 0;
     std::int64_t SyncPts = 0;  // next presentation time, encoder time base
-    int Quality = 0;           // of the last coded frame (lambda)
+    // Microseconds added to the input's times on this stream's time line: where the container
+    // cannot tell decoders to skip the audio encoders' priming, the file starts that much later.
+    std::int64_t TimeOffset = 0;
+    // Video: the picture waiting for the next one to show where it ends (video_sync.h), its time and
+    // its end in frames, and its decoded quality.
+    AVFramePtr Held;
+    double HeldTarget = 0;
+    double HeldEnd = 0;
+    int HeldQuality = 0;
+    int Quality = 0;  // of the last coded frame (lambda)
     int PictureType = 0;
     std::int64_t CodedBytes = 0;
     std::unique_ptr<TCropScaler> Scaler;         // outside filter mode
@@ -132,6 +141,7 @@ private:
     void WriteHeaders();
     void StartWriters();
     void StartAudioAndSubtitles();
+    void StartOutputTimeLines();
     void ReportMapping();
     void Fail(const std::string& text);
     void CloseCodecs();
@@ -154,8 +164,11 @@ private:
     void DeliverVideo(TInputStreamState& in, AVFrame* decoded);
     AVFrame* Preprocess(TInputStreamState& in, AVFrame* decoded);
     void VideoOut(TOutputStreamState& out, TInputStreamState& in, AVFrame* picture);
+    double SyncTarget(const TOutputStreamState& out, std::int64_t time) const;
+    void PlaceHeld(TOutputStreamState& out, double nextTarget, bool last);
+    void FlushHeld(TOutputStreamState& out);
     AVFrame* PictureToEncode(TOutputStreamState& out, const TInputStreamState& in, AVFrame* picture);
-    void EncodeVideo(TOutputStreamState& out, const TInputStreamState& in, AVFrame* picture);
+    void EncodeVideo(TOutputStreamState& out, int quality, AVFrame* picture);
     bool ReceiveVideoPackets(TOutputStreamState& out);
     void LogSizeChange(const TInputStreamState& in, const AVFrame* picture);
 

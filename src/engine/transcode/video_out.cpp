@@ -35,6 +35,10 @@ bool PreparePrivatePicture(AVFramePtr& picture, const AVFrame* decoded) {
     return av_frame_make_writable(target) >= 0;
 }
 
+bool Holding(const TOutputStreamState& out) {
+    return out.Held && out.Held->buf[0];
+}
+
 }  // namespace
 
 void TTranscodeRun::DeliverVideo(TInputStreamState& in, AVFrame* decoded) {
@@ -102,12 +106,42 @@ void TTranscodeRun::LogSizeChange(const TInputStreamState& in, const AVFrame* pi
                                  format ? format : "none");
 }
 
+double TTranscodeRun::SyncTarget(const TOutputStreamState& out, std::int64_t time) const {
+    const double seconds = static_cast<double>(time - State().StartTime + out.TimeOffset) / AV_TIME_BASE;
+    return seconds / av_q2d(out.Encoder->time_base);
+}
+
 void TTranscodeRun::VideoOut(TOutputStreamState& out, TInputStreamState& in, AVFrame* picture) {
     const TOptionState& state = State();
-    const double syncSeconds = static_cast<double>(in.Pts - state.StartTime) / AV_TIME_BASE;
-    const double target = syncSeconds / av_q2d(out.Encoder->time_base);
+    const double target = SyncTarget(out, in.Pts);
+    if (state.VideoSync == 0) {
+        // Pass through: the picture keeps its own time, never dropped or duplicated.
+        out.SyncPts = std::llrint(target);
+        if (out.FrameNumber >= state.MaxVideoFrames) return;
+        AVFrame* encoded = PictureToEncode(out, in, picture);
+        if (!encoded || !control_.Proceed()) return;
+        EncodeVideo(out, in.Quality, encoded);
+        ++out.SyncPts;
+        ++out.FrameNumber;
+        return;
+    }
+    // The held picture learns where it ends; the first one has nothing before it, so it also fills
+    // the slots before its own time.
+    if (Holding(out)) PlaceHeld(out, target, false);
+    AVFrame* encoded = PictureToEncode(out, in, picture);
+    if (!encoded) return;
+    if (!out.Held) out.Held.reset(av_frame_alloc());
+    if (!out.Held || av_frame_ref(out.Held.get(), encoded) < 0) throw std::bad_alloc();
+    out.HeldTarget = target;
+    out.HeldEnd = SyncTarget(out, std::max(in.NextPts, in.Pts));
+    out.HeldQuality = in.Quality;
+}
+
+void TTranscodeRun::PlaceHeld(TOutputStreamState& out, double nextTarget, bool last) {
+    const TOptionState& state = State();
     const bool variableRate = out.File->Context->oformat->flags & AVFMT_VARIABLE_FPS;
-    const TVideoSyncDecision sync = DecideVideoSync(state.VideoSync, variableRate, target, out.SyncPts);
+    const TVideoSyncDecision sync = PlaceHeldPicture(ConstantRateSync(state.VideoSync, variableRate),
+                                                     out.HeldTarget, nextTarget, out.SyncPts, last);
     out.SyncPts = sync.Next;
     int frames = sync.Frames;
     if (frames == 0) {
@@ -120,16 +154,18 @@ void TTranscodeRun::VideoOut(TOutputStreamState& out, TInputStreamState& in, AVF
         if (state.Verbosity > 2) TFFLogger::Instance().LogFmt(sender_, llVerbose, "*** %d dup!", frames - 1);
     }
     frames = std::min(frames, state.MaxVideoFrames - out.FrameNumber);
-    if (frames <= 0) return;
-
-    AVFrame* encoded = PictureToEncode(out, in, picture);
-    if (!encoded) return;
     for (int i = 0; i < frames; ++i) {
         if (!control_.Proceed()) break;
-        EncodeVideo(out, in, encoded);
+        EncodeVideo(out, out.HeldQuality, out.Held.get());
         ++out.SyncPts;
         ++out.FrameNumber;
     }
+    av_frame_unref(out.Held.get());
+}
+
+void TTranscodeRun::FlushHeld(TOutputStreamState& out) {
+    // The last picture lasts its own duration, and shows at least once.
+    if (Holding(out)) PlaceHeld(out, out.HeldEnd, true);
 }
 
 AVFrame* TTranscodeRun::PictureToEncode(TOutputStreamState& out, const TInputStreamState& in,
@@ -146,14 +182,14 @@ AVFrame* TTranscodeRun::PictureToEncode(TOutputStreamState& out, const TInputStr
     }
 }
 
-void TTranscodeRun::EncodeVideo(TOutputStreamState& out, const TInputStreamState& in, AVFrame* picture) {
+void TTranscodeRun::EncodeVideo(TOutputStreamState& out, int quality, AVFrame* picture) {
     const TOptionState& state = State();
     AVCodecContext* encoder = out.Encoder;
     AVFrame* frame = encodeFrame_.get();
     if (av_frame_ref(frame, picture) < 0) throw std::bad_alloc();
     if (encoder->flags & (AV_CODEC_FLAG_INTERLACED_ME | AV_CODEC_FLAG_INTERLACED_DCT))
         frame->top_field_first = state.TopFieldFirst >= 0 ? state.TopFieldFirst : picture->top_field_first;
-    frame->quality = state.SameQuality ? in.Quality : encoder->global_quality;
+    frame->quality = state.SameQuality ? quality : encoder->global_quality;
     if (!state.MeThreshold) frame->pict_type = AV_PICTURE_TYPE_NONE;
     frame->pts = out.SyncPts;
     frame->pkt_duration = 0;

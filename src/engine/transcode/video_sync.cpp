@@ -1,29 +1,37 @@
 #include "engine/transcode/video_sync.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zarvex {
 
-TVideoSyncDecision DecideVideoSync(int method, bool variableRate, double target, std::int64_t next) {
-    TVideoSyncDecision decision{1, next};
-    // std::llrint rounds half-way cases to even in the default rounding mode.
-    if (method == 0) {
-        decision.Next = std::llrint(target);
-        return decision;
+namespace {
+
+// Time stamps stored in whole milliseconds put a picture up to 0.5 ms off its frame grid: a
+// twentieth of a frame still counts as on time, up to 60 frames a second.
+constexpr double kRounding = 0.05;
+
+constexpr std::int64_t kMaxFrames = 1 << 30;
+
+}  // namespace
+
+bool ConstantRateSync(int method, bool variableRate) {
+    return method == 1 || (method < 0 && !variableRate);
+}
+
+std::int64_t FirstSlot(double target) {
+    return static_cast<std::int64_t>(std::ceil(target - kRounding));
+}
+
+TVideoSyncDecision PlaceHeldPicture(bool constantRate, double heldTarget, double nextTarget,
+                                    std::int64_t next, bool last) {
+    const std::int64_t end = FirstSlot(nextTarget);
+    if (constantRate) {
+        const std::int64_t slots = std::clamp<std::int64_t>(end - next, last ? 1 : 0, kMaxFrames);
+        return {static_cast<int>(slots), next};
     }
-    const double delta = target - static_cast<double>(next);
-    if (delta < -1.1) {
-        decision.Frames = 0;
-    } else if (method == 2 || (method < 0 && variableRate)) {
-        if (delta <= -0.6) {
-            decision.Frames = 0;
-        } else if (delta > 0.6) {
-            decision.Next = std::llrint(target);
-        }
-    } else if (delta > 1.1) {
-        decision.Frames = static_cast<int>(std::llrint(delta));
-    }
-    return decision;
+    const std::int64_t own = std::max(next, FirstSlot(heldTarget));
+    return {last || end > own ? 1 : 0, own};
 }
 
 }  // namespace zarvex

@@ -88,6 +88,42 @@ TEST_P(FramingTest, EncodesWholeFramesAsTheyGather) {
 
 INSTANTIATE_TEST_SUITE_P(Encoders, FramingTest, ::testing::Values("mp2", "pcm_s16le"));
 
+struct TLeadInCase {
+    const char* Encoder;
+    int AudioSync;
+};
+
+class LeadInTest : public AudioOutputTest, public ::testing::WithParamInterface<TLeadInCase> {};
+
+// Where the container cannot mark the priming, the packets start at zero: the priming, then the
+// lead-in's silence, then the first sample at its clock, whether the clock is followed or met.
+TEST_P(LeadInTest, PacketsStartAtZeroBeforeThePrimingAndTheSilence) {
+    const TLeadInCase& c = GetParam();
+    constexpr int kLeadIn = 300;
+    Open(c.Encoder, 44100, 1, {.AudioSync = c.AudioSync, .LeadIn = kLeadIn});
+    atStart_ = true;
+    const int priming = encoder_->initial_padding;
+    for (int call = 0; call < 4; ++call)
+        PushTone(AV_SAMPLE_FMT_S16, 44100, 1, 1000, call * 1000, double(priming + kLeadIn) / 44100);
+    output_->Drain();
+    std::int64_t next = 0;
+    for (const TPacketRecord& packet : Packets()) {
+        EXPECT_EQ(packet.Pts, next);
+        next += packet.Duration;
+    }
+    if (priming == 0) {
+        EXPECT_EQ(log_.PcmSamples(), ToneAfter(kLeadIn, 44100, 0, 4000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, LeadInTest,
+                         ::testing::Values(TLeadInCase{"pcm_s16le", 0}, TLeadInCase{"pcm_s16le", 1},
+                                           TLeadInCase{"mp2", 0}, TLeadInCase{"mp2", 1}),
+                         [](const auto& info) {
+                             return std::string(info.param.Encoder) + "_async" +
+                                    std::to_string(info.param.AudioSync);
+                         });
+
 struct TLastFrameCase {
     const char* Encoder;
     int Rate;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "media_reading.h"
@@ -60,6 +61,9 @@ const TSource& Source() {
     return source;
 }
 
+// The longest start an audio encoder primes its output with: a WMA frame (samples).
+constexpr double kLongestPriming = 2048;
+
 class ContainerTest : public testing::TestWithParam<TContainerCase> {
 protected:
     static void SetUpTestSuite() { Source(); }
@@ -81,8 +85,14 @@ TEST_P(ContainerTest, ConvertsAndReadsBack) {
     if (!c.VideoCodec.empty()) {
         EXPECT_EQ(probed.Width, c.Width);
         EXPECT_EQ(probed.Height, c.Height);
-        // Frames are dropped or repeated only to follow a change of frame rate.
-        EXPECT_NEAR(probed.VideoSeconds(), source.VideoSeconds(), 1 / probed.FrameRate + 1e-6)
+        // Frames are dropped or repeated only to follow a change of frame rate, and where the
+        // container cannot mark the sound encoder's priming (at most a WMA frame), to fill the whole
+        // frames the file then starts with.
+        const double frame = 1 / probed.FrameRate;
+        const double start = std::ceil(kLongestPriming / probed.SampleRate / frame) * frame;
+        EXPECT_GE(probed.VideoSeconds(), source.VideoSeconds() - frame - 1e-6)
+            << probed.VideoFrames << " frames at " << probed.FrameRate << " fps";
+        EXPECT_LE(probed.VideoSeconds(), source.VideoSeconds() + frame + start + 1e-6)
             << probed.VideoFrames << " frames at " << probed.FrameRate << " fps";
     }
     EXPECT_EQ(probed.AudioCodec, c.AudioCodec);

@@ -29,8 +29,10 @@ TEST_F(ConversionTest, ConvertsToEachKindOfOutput) {
         std::string AudioCodec;
         int Frames;
     } cases[] = {
-        // The source's last packet is a not-coded picture: 50 packets decode to 49 pictures.
-        {"mpeg4.avi", {{"vcodec", "mpeg4"}}, "mpeg4", 320, 240, "mp3", 49},
+        // The source's last packet is a not-coded picture: 50 packets decode to 49 pictures. AVI and
+        // MPEG cannot mark the priming of the MP3 and MP2 encoders, so the file starts a frame
+        // later and the first picture fills that frame too.
+        {"mpeg4.avi", {{"vcodec", "mpeg4"}}, "mpeg4", 320, 240, "mp3", 50},
         {"x264.mp4",
          {{"vcodec", "libx264"}, {"vpre", "libx264-mp4"}, {"acodec", "aac"}},
          "h264",
@@ -38,7 +40,7 @@ TEST_F(ConversionTest, ConvertsToEachKindOfOutput) {
          240,
          "aac",
          49},
-        {"disc.mpg", {{"target", "pal-vcd"}}, "mpeg1video", 352, 288, "mp2", 49},
+        {"disc.mpg", {{"target", "pal-vcd"}}, "mpeg1video", 352, 288, "mp2", 50},
         {"copy.mkv", {{"vcodec", "copy"}, {"acodec", "copy"}}, "mpeg4", 320, 240, "aac", 50},
     };
     for (const auto& c : cases) {

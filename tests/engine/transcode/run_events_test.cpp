@@ -51,7 +51,9 @@ TEST(RunEventsTest, EventsFollowTheConversion) {
         EXPECT_EQ(events.HookFrames[i], static_cast<int>(i) + 1);
         EXPECT_EQ(events.HookTimes[i], static_cast<std::int64_t>(i) * 40000);
     }
-    EXPECT_EQ(events.PreviewTimes.size(), 49u);
+    // Every encoded picture is previewed: the first one twice, as it also fills the frame that AVI
+    // starts with for the MP3 encoder's priming.
+    EXPECT_EQ(events.PreviewTimes.size(), 50u);
     EXPECT_EQ(events.Closed, std::vector<int>{0});
 
     // Reports start with the first picture; the last one is the final report.
@@ -62,10 +64,10 @@ TEST(RunEventsTest, EventsFollowTheConversion) {
     }
     const TProgressInfo& last = events.Reports.back();
     EXPECT_EQ(last.FileIndex, -1);
-    EXPECT_EQ(last.FrameNumber, 49);
+    EXPECT_EQ(last.FrameNumber, 50);
     EXPECT_GT(last.Quality, 0.0f);
     EXPECT_EQ(last.TotalSize, static_cast<std::int64_t>(std::filesystem::file_size(output)));
-    EXPECT_NEAR(static_cast<double>(last.CurrentDuration), 1.96e6, 0.05e6);
+    EXPECT_NEAR(static_cast<double>(last.CurrentDuration), 2.0e6, 0.05e6);
     EXPECT_NEAR(last.BitRate, last.TotalSize * 8 / (last.CurrentDuration / 1e6) / 1000, 0.5);
     // With a progress receiver the log gets only the final size line.
     int sizeLines = 0;

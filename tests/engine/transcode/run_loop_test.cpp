@@ -22,35 +22,41 @@ protected:
     testmedia::TTempFolder folder_;
 };
 
-TEST(VideoSyncTest, DecidesByTheTable) {
+// A held picture's slots once the next picture's time (or, for the last, its end) is known: every
+// slot shows the latest picture whose time has come, never a later one.
+TEST(VideoSyncTest, PlacesHeldPicturesByTheTable) {
     const struct {
-        int Method;
-        bool VariableRate;
-        double Target;
+        bool ConstantRate;
+        double Held;
+        double NextTarget;
         std::int64_t Next;
+        bool Last;
         int Frames;
-        std::int64_t NewNext;
+        std::int64_t From;
     } cases[] = {
-        {1, false, 8.8, 10, 0, 10},   // more than 1.1 early: dropped
-        {1, false, 8.9, 10, 1, 10},   // exactly 1.1 early: kept
-        {1, false, 11.1, 10, 1, 10},  // 1.1 late: no duplicate yet
-        {1, false, 11.2, 10, 1, 10},  // rounds to 1
-        {1, false, 11.5, 10, 2, 10},  // half-way to even: 2
-        {1, false, 12.5, 10, 2, 10},  {1, false, 13.5, 10, 4, 10},
-        {-1, false, 12.0, 10, 2, 10},                               // automatic on a constant-rate format
-        {2, false, 9.375, 10, 0, 10},                               // 0.6 early and more: dropped
-        {2, false, 9.5, 10, 1, 10},   {2, false, 10.6, 10, 1, 10},  // 0.6 late: counter kept
-        {2, false, 10.7, 10, 1, 11},   // later: counter reset to the picture's time
-        {2, false, 14.5, 10, 1, 14},   // never duplicated; reset rounds to even
-        {-1, true, 9.375, 10, 0, 10},  // automatic on a variable-rate format
-        {-1, true, 30.0, 10, 1, 30},  {0, false, 3.5, 10, 1, 4},  // pass through: never dropped or duplicated
-        {0, false, 30.0, 10, 1, 30},
+        {true, 10.0, 11.0, 10, false, 1, 10},    // one slot each
+        {true, 10.0, 13.0, 10, false, 3, 10},    // a gap: duplicated
+        {true, 28.77, 29.97, 29, false, 1, 29},  // 25 to 29.97 fps: slot 29 is before the next one's time
+        {true, 10.0, 9.9, 10, false, 0, 10},     // the next picture takes slot 10 itself: dropped
+        {true, 9.0, 10.03, 10, false, 0, 10},    // within a time stamp's rounding of slot 10: the same
+        {true, 9.5, 10.6, 9, false, 2, 9},       // the first picture also fills the slots before its time
+        {true, 10.0, 12.2, 10, true, 3, 10},     // the last one lasts to its end,
+        {true, 10.0, 10.0, 11, true, 1, 11},     // and shows at least once
+        {false, 10.3, 11.3, 10, false, 1, 11},   // variable rate: waits for its own slot, the gap stays
+        {false, 10.3, 10.9, 10, false, 0, 11},   // the next picture takes that slot: dropped
+        {false, 8.0, 12.0, 10, false, 1, 10},    // late: the next free slot, never duplicated
+        {false, 10.3, 10.3, 10, true, 1, 11},
     };
     for (const auto& c : cases) {
-        const TVideoSyncDecision decision = DecideVideoSync(c.Method, c.VariableRate, c.Target, c.Next);
-        EXPECT_EQ(decision.Frames, c.Frames) << "method " << c.Method << " target " << c.Target;
-        EXPECT_EQ(decision.Next, c.NewNext) << "method " << c.Method << " target " << c.Target;
+        const TVideoSyncDecision decision =
+            PlaceHeldPicture(c.ConstantRate, c.Held, c.NextTarget, c.Next, c.Last);
+        EXPECT_EQ(decision.Frames, c.Frames) << c.ConstantRate << " " << c.Held << " " << c.NextTarget;
+        EXPECT_EQ(decision.Next, c.From) << c.ConstantRate << " " << c.Held << " " << c.NextTarget;
     }
+    EXPECT_TRUE(ConstantRateSync(1, true));
+    EXPECT_TRUE(ConstantRateSync(-1, false));
+    EXPECT_FALSE(ConstantRateSync(-1, true));
+    EXPECT_FALSE(ConstantRateSync(2, false));
 }
 
 TEST_F(RunLoopTest, FrameLimitIsExact) {
@@ -81,8 +87,10 @@ TEST_F(RunLoopTest, TimeStampJumpComesOutContinuous) {
         Prepare(task, {RunMedia().Jump, {{"vcodec", "mpeg4"}}, Out(name)});
         ASSERT_EQ(RunTask(task), "") << name;
         const TFileSummary summary = Summarize(Out(name));
-        // Neither 20 s of duplicates (AVI) nor a 20 s gap (Matroska).
-        EXPECT_EQ(summary.VideoFrames, sourceFrames) << name;
+        // Neither 20 s of duplicates (AVI) nor a 20 s gap (Matroska). AVI fills every frame: the
+        // first picture (11 ms after the sound in the source) also shows in the frame before its
+        // time and in the frame that the MP3 encoder's priming starts the file with.
+        EXPECT_EQ(summary.VideoFrames, sourceFrames + (name == "jump.avi" ? 2 : 0)) << name;
         EXPECT_LT(summary.VideoSeconds - summary.FirstVideoTime, 2.2) << name;
     }
 }
