@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThread>
 #include <utility>
 
 namespace zarvex {
@@ -28,6 +29,8 @@ void TVideoSurfaceWidget::SetBackground(const QColor& colour) {
 }
 
 TSurfaceSize TVideoSurfaceWidget::ClientSize() const {
+    // A hidden widget hears of its new size only when it is shown.
+    if (QThread::currentThread() == thread()) return {width(), height()};
     return {width_, height_};
 }
 
