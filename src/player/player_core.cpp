@@ -59,6 +59,27 @@ void TPlayerCore::Replace(Handler& slot, Handler handler, std::atomic<bool>* ass
     slot = std::move(handler);
 }
 
+template <typename Call>
+void TPlayerCore::RunHandler(const Call& call) {
+    const auto run = [&] {
+        std::lock_guard guard(handlerLock_);
+        const TPlayerCore* outer = deliveringPlayer;
+        deliveringPlayer = this;
+        try {
+            call();
+        } catch (...) {
+            deliveringPlayer = outer;
+            throw;
+        }
+        deliveringPlayer = outer;
+    };
+    // Never handed over from the main thread to itself.
+    if (owner_.TriggerEventInMainThread() && !OnMainThread())
+        RunInMainThread(run);
+    else
+        run();
+}
+
 void TPlayerCore::SetOnFileOpen(TFileOpenEvent handler) {
     Replace(onFileOpen_, std::move(handler));
 }
@@ -138,6 +159,8 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
         surface_ = nullptr;
         throw;
     }
+    // A handler that stopped the player meanwhile: the file is over.
+    if (!engine_) return false;
     if (surface && (screenWidth == 0 || screenHeight == 0)) {
         const TSurfaceSize size = surface->ClientSize();
         screenWidth = size.Width;
@@ -295,6 +318,8 @@ void TPlayerCore::EventThreadMain() {
                 Deliver(*event);
             } catch (const std::exception& error) {
                 TFFLogger::Instance().Log(&owner_, llError, error.what());
+            } catch (...) {
+                TFFLogger::Instance().Log(&owner_, llError, "unknown exception in an event handler");
             }
             if (event->Kind == ekEnd || (event->Kind == ekState && event->State == psStop))
                 fileEventsDone_.Set();
@@ -319,27 +344,6 @@ void TPlayerCore::Deliver(const TPlayerEvent& event) {
         default:
             break;
     }
-}
-
-template <typename Call>
-void TPlayerCore::RunHandler(const Call& call) {
-    const auto run = [&] {
-        std::lock_guard guard(handlerLock_);
-        const TPlayerCore* outer = deliveringPlayer;
-        deliveringPlayer = this;
-        try {
-            call();
-        } catch (...) {
-            deliveringPlayer = outer;
-            throw;
-        }
-        deliveringPlayer = outer;
-    };
-    // Never handed over from the main thread to itself.
-    if (owner_.TriggerEventInMainThread() && !OnMainThread())
-        RunInMainThread(run);
-    else
-        run();
 }
 
 }  // namespace zarvex
