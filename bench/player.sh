@@ -5,26 +5,11 @@
 # only; it is installed here when missing.
 #
 #   bench/player.sh [BUILD_DIR] [SECONDS]
-set -eu
-
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-seconds=${2:-10}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-if ! command -v ffmpeg >/dev/null 2>&1; then
-    apt-get install -y --no-install-recommends ffmpeg >/dev/null
-fi
+. "$(dirname "$0")/setup.sh"
 if [ ! -x /usr/bin/time ]; then
     apt-get install -y --no-install-recommends time >/dev/null
 fi
-
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target zarvex_player_bench >/dev/null
-driver=$(find "$build" -name zarvex_player_bench -type f | head -n 1)
+driver=$(bench_driver zarvex_player_bench)
 
 clip=$work/sound.mp4
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" \

@@ -14,14 +14,6 @@
 namespace zarvex::test {
 namespace {
 
-AVFormatInputPtr OpenAnalysed(const std::string& path) {
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) throw std::runtime_error(path);
-    AVFormatInputPtr input(opened);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0) throw std::runtime_error(path);
-    return input;
-}
-
 TEST(StreamChoiceTest, TheFirstOfEqualStreamsAndNoCoverAsVideo) {
     const struct {
         std::string File;
@@ -34,7 +26,7 @@ TEST(StreamChoiceTest, TheFirstOfEqualStreamsAndNoCoverAsVideo) {
         {Media().Subtitles, true, false, {-1, -1, -1}},
     };
     for (const auto& c : cases) {
-        AVFormatInputPtr input = OpenAnalysed(c.File);
+        AVFormatInputPtr input = testmedia::OpenAnalysed(c.File);
         EXPECT_EQ(ChooseStreams(*input, c.DisableVideo, c.DisableAudio), c.Expected)
             << c.File << " " << c.DisableVideo << c.DisableAudio;
     }
@@ -48,7 +40,7 @@ struct TDecoded {
 };
 
 TDecoded DecodeAll(const std::string& path, int channelsWanted) {
-    AVFormatInputPtr input = OpenAnalysed(path);
+    AVFormatInputPtr input = testmedia::OpenAnalysed(path);
     const int index = ChooseStreams(*input, true, false).Audio;
     AVStream* stream = input->streams[index];
     AVCodecContextPtr decoder = OpenDecoder(*stream);

@@ -163,7 +163,7 @@ TEST_F(ProbeInfoTextTest, ProgramNamesPreferTheOlderKeysAndFallBackToNA) {
         {{}, "Program 7 N/A@N/A"},
     };
     for (const auto& c : cases) {
-        const AVFormatInputPtr input = OpenInput(tone_);
+        const AVFormatInputPtr input = testmedia::OpenAnalysed(tone_);
         AVProgram* program = av_new_program(input.get(), 7);
         for (const auto& [key, value] : c.Tags)
             av_dict_set(&program->metadata, key.c_str(), value.c_str(), 0);
@@ -205,7 +205,7 @@ TEST_F(ProbeInfoTextTest, NegativeStartTimeHasOneSignAndOnlyLanguageMeansNoMetad
 }
 
 TEST_F(ProbeInfoTextTest, UnknownValuesShowAsNA) {
-    const AVFormatInputPtr input = OpenInput(tone_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(tone_);
     input->duration = AV_NOPTS_VALUE;
     input->bit_rate = 0;
     input->streams[0]->duration = AV_NOPTS_VALUE;
@@ -222,7 +222,7 @@ TEST_F(ProbeInfoTextTest, UnknownValuesShowAsNA) {
 }
 
 TEST_F(ProbeInfoTextTest, MetadataBlockNamesId3FramesAndLeavesOutTheLanguage) {
-    const AVFormatInputPtr input = OpenInput(tone_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(tone_);
     for (const auto& [key, value] : testmedia::TTags{
              {"TALB", "Tests"}, {"language", "eng"}, {"TPE1", "Zarvex"}, {"a_rather_long_key", "x"}})
         av_dict_set(&input->metadata, key.c_str(), value.c_str(), 0);
@@ -238,7 +238,7 @@ TEST_F(ProbeInfoTextTest, MetadataBlockNamesId3FramesAndLeavesOutTheLanguage) {
 }
 
 TEST_F(ProbeInfoTextTest, StreamAspectDifferentFromTheCodecsIsShownWithItsDisplayAspect) {
-    const AVFormatInputPtr input = OpenInput(bars_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(bars_);
     input->streams[0]->sample_aspect_ratio = {16, 15};  // the codec says 1:1
     const auto lines = InfoLines(input.get());
     const auto video =

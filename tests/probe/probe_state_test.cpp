@@ -96,7 +96,7 @@ TEST_F(ProbeStateTest, MissingLibrariesAreNamedInLoadingOrder) {
         {LibrarySet({liSWScale}), "LibSwScale not loaded."},
         {LibrarySet({liAVFilter, liSWResample}), ""},  // not needed by the probe
     };
-    const AVFormatInputPtr input = OpenInput(bars_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(bars_);
     for (const auto& c : cases) {
         LoadEngineLibraries();
         TFFmpegLoader::Instance().Unload(c.Unloaded);
@@ -168,7 +168,7 @@ TEST_F(ProbeStateTest, NameWithColonOpensAsAFileNotAProtocol) {
 }
 
 TEST_F(ProbeStateTest, AttachedContextIsNeverClosedByTheProbe) {
-    const AVFormatInputPtr input = OpenInput(bars_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(bars_);
     ASSERT_EQ(OpenDescriptors(bars_), 1);
     {
         TAVProbe probe;
@@ -189,7 +189,7 @@ TEST_F(ProbeStateTest, AttachedContextIsNeverClosedByTheProbe) {
 }
 
 TEST_F(ProbeStateTest, OwnedContextIsClosedByCloseFileAndByAttaching) {
-    const AVFormatInputPtr other = OpenInput(tone_);
+    const AVFormatInputPtr other = testmedia::OpenAnalysed(tone_);
     TAVProbe probe;
     ASSERT_TRUE(probe.LoadFile(bars_));
     EXPECT_TRUE(probe.OwnsContext());

@@ -147,7 +147,7 @@ TEST_F(ProbeStreamInfoTest, VideoRecordDescribesTheStream) {
 }
 
 TEST_F(ProbeStreamInfoTest, OddStreamParametersAreHandledWithoutChangingTheStream) {
-    const AVFormatInputPtr input = OpenInput(bars_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(bars_);
     AVStream* video = input->streams[0];
     TAVProbe probe;
     probe.AttachContext(input.get());

@@ -68,7 +68,7 @@ TEST_F(ProbeSummaryTest, CoverArtIsNeitherVideoNorAudio) {
 }
 
 TEST_F(ProbeSummaryTest, SubtitleStreamsAreCountedOnAttaching) {
-    const AVFormatInputPtr input = OpenInput(twoAudio_);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(twoAudio_);
     input->streams[2]->codecpar->codec_type = AVMEDIA_TYPE_SUBTITLE;
     TAVProbe probe;
     probe.AttachContext(input.get());

@@ -17,16 +17,6 @@ void LoadEngineLibraries() {
     }
 }
 
-AVFormatInputPtr OpenInput(const std::string& path) {
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error("cannot open " + path);
-    AVFormatInputPtr input(opened);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
-        throw std::runtime_error("cannot analyse " + path);
-    return input;
-}
-
 std::vector<std::string> CrLfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

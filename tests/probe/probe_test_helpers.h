@@ -13,9 +13,6 @@ namespace zarvex {
 // The probe refuses to work until the loader has loaded the engine's libraries.
 void LoadEngineLibraries();
 
-// An input opened and analysed by the test itself, for attaching to a probe.
-AVFormatInputPtr OpenInput(const std::string& path);
-
 using test::TLogCapture;
 using test::TLogged;
 

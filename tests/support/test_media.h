@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services/ff_ptr.h"
+
 namespace zarvex::testmedia {
 
 using TTags = std::vector<std::pair<std::string, std::string>>;
@@ -115,6 +117,10 @@ std::string MakeSubtitleOnly(const std::string& path);
 
 // Cuts an existing file to the given fraction of its size.
 void TruncateFile(const std::string& path, double keepFraction);
+
+// A file opened with the libraries and its streams analysed, for reading it back; throws
+// std::runtime_error when either fails.
+AVFormatInputPtr OpenAnalysed(const std::string& path);
 
 struct TRgb {
     std::uint8_t R = 0;

@@ -29,18 +29,10 @@ protected:
     static inline std::string bars_, tone_, jump_;
 };
 
-AVFormatInputPtr Open(const std::string& path) {
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) throw std::runtime_error(path);
-    AVFormatInputPtr input(opened);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0) throw std::runtime_error(path);
-    return input;
-}
-
 // Every decoded frame of stream 0, handed to check.
 template <typename TCheck>
 void DecodeAll(const std::string& path, TCheck check) {
-    const AVFormatInputPtr input = Open(path);
+    const AVFormatInputPtr input = OpenAnalysed(path);
     const AVCodecParameters* parameters = input->streams[0]->codecpar;
     AVCodecContextPtr decoder(avcodec_alloc_context3(avcodec_find_decoder(parameters->codec_id)));
     ASSERT_GE(avcodec_parameters_to_context(decoder.get(), parameters), 0);
@@ -102,7 +94,7 @@ TEST_F(TestMediaTest, ToneIsA440HzSineAtHalfScale) {
 }
 
 TEST_F(TestMediaTest, TimeStampsJumpTwentySecondsAfterTheFirstSecond) {
-    const AVFormatInputPtr input = Open(jump_);
+    const AVFormatInputPtr input = OpenAnalysed(jump_);
     const AVPacketPtr packet(av_packet_alloc());
     std::int64_t last = AV_NOPTS_VALUE;
     int jumps = 0;
@@ -127,7 +119,7 @@ TEST_F(TestMediaTest, LateSoundStartsAtItsStartTimeAndEndsWithTheFile) {
     media.Seconds = 1.0;
     media.Audio[0].Codec = "pcm_s16le";
     media.Audio[0].StartSeconds = 0.5;
-    const AVFormatInputPtr input = Open(MakeMedia(media, folder_->Path("late.mkv")));
+    const AVFormatInputPtr input = OpenAnalysed(MakeMedia(media, folder_->Path("late.mkv")));
     const AVPacketPtr packet(av_packet_alloc());
     double first = -1;
     double end = 0;

@@ -98,21 +98,10 @@ TOutputOptions Mpeg4Output() {
     return options;
 }
 
-namespace {
-
-AVFormatInputPtr OpenForReading(const std::string& path) {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error("cannot open " + path);
-    AVFormatInputPtr input(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) throw std::runtime_error("cannot analyse " + path);
-    return input;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::string> StreamCodecs(const std::string& path) {
-    const AVFormatInputPtr input = OpenForReading(path);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(path);
     std::vector<std::string> codecs;
     for (unsigned i = 0; i < input->nb_streams; ++i)
         codecs.push_back(avcodec_get_name(input->streams[i]->codecpar->codec_id));
@@ -120,7 +109,7 @@ std::vector<std::string> StreamCodecs(const std::string& path) {
 }
 
 std::vector<TBgrImage> DecodePictures(const std::string& path) {
-    const AVFormatInputPtr input = OpenForReading(path);
+    const AVFormatInputPtr input = testmedia::OpenAnalysed(path);
     AVFormatContext* raw = input.get();
     const AVCodec* codec = nullptr;
     const int stream = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);

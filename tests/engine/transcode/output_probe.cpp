@@ -4,19 +4,11 @@
 #include <stdexcept>
 
 #include "engine/services/ff_ptr.h"
+#include "test_media.h"
 
 namespace zarvex::test {
 
 namespace {
-
-AVFormatInputPtr OpenAnalysed(const std::string& path) {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error("cannot open " + path);
-    AVFormatInputPtr context(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) throw std::runtime_error("cannot analyse " + path);
-    return context;
-}
 
 AVCodecContextPtr OpenDecoder(const AVStream* stream, const std::string& path) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -37,7 +29,7 @@ std::string CodecName(AVCodecID id) {
 
 TProbedFile ProbeBack(const std::string& path) {
     TProbedFile probed;
-    AVFormatInputPtr context = OpenAnalysed(path);
+    AVFormatInputPtr context = testmedia::OpenAnalysed(path);
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = av_find_best_stream(context.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (video >= 0) {
@@ -79,7 +71,7 @@ TProbedFile ProbeBack(const std::string& path) {
 
 TStoredAudio ReadPcm16(const std::string& path) {
     TStoredAudio stored;
-    AVFormatInputPtr context = OpenAnalysed(path);
+    AVFormatInputPtr context = testmedia::OpenAnalysed(path);
     const int audio = av_find_best_stream(context.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audio < 0 || context->streams[audio]->codecpar->codec_id != AV_CODEC_ID_PCM_S16LE)
         throw std::runtime_error(path + " has no pcm_s16le audio");
@@ -101,7 +93,7 @@ TStoredAudio ReadPcm16(const std::string& path) {
 
 std::vector<std::pair<double, double>> ReadSubtitleTimes(const std::string& path) {
     std::vector<std::pair<double, double>> times;
-    AVFormatInputPtr context = OpenAnalysed(path);
+    AVFormatInputPtr context = testmedia::OpenAnalysed(path);
     const int subtitles = av_find_best_stream(context.get(), AVMEDIA_TYPE_SUBTITLE, -1, -1, nullptr, 0);
     if (subtitles < 0) throw std::runtime_error(path + " has no subtitles");
     const double base = av_q2d(context->streams[subtitles]->time_base);

@@ -27,15 +27,6 @@ std::string Concatenate(const std::string& first, const std::string& second, con
     return path;
 }
 
-AVFormatInputPtr OpenForReading(const std::string& path) {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
-        throw std::runtime_error("cannot open " + path);
-    AVFormatInputPtr context(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0) throw std::runtime_error("cannot analyse " + path);
-    return context;
-}
-
 }  // namespace
 
 TRunMedia::TRunMedia() {
@@ -81,7 +72,7 @@ const TRunMedia& RunMedia() {
 
 TFileSummary Summarize(const std::string& path) {
     TFileSummary summary;
-    AVFormatInputPtr context = OpenForReading(path);
+    AVFormatInputPtr context = testmedia::OpenAnalysed(path);
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVCodecParameters* parameters = context->streams[i]->codecpar;
@@ -122,7 +113,7 @@ testmedia::TRgb TPicture::At(int x, int y) const {
 
 std::vector<TPicture> DecodePictures(const std::string& path) {
     std::vector<TPicture> pictures;
-    AVFormatInputPtr context = OpenForReading(path);
+    AVFormatInputPtr context = testmedia::OpenAnalysed(path);
     const AVCodec* codec = nullptr;
     const int video = av_find_best_stream(context.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (video < 0) return pictures;
