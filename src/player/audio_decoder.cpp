@@ -57,11 +57,14 @@ TAudioChunk TAudioDecoder::Next(TPacketQueue& queue, bool paused) {
         if (queue.Get(entry, false) != 1) return {};
         if (entry.IsFlush()) {
             avcodec_flush_buffers(&decoder_);
+            // What the converter holds back belongs before the seek too.
+            converter_.reset();
             continue;
         }
+        // Everything decoded has been taken, so the decoder has room: a refusal, even "try again",
+        // drops the packet.
         const int sent = avcodec_send_packet(&decoder_, entry.Packet.get());
-        if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF)
-            logger.Log(logSender_, llInfo, "avcodec_decode_audio2() failed");
+        if (sent < 0 && sent != AVERROR_EOF) logger.Log(logSender_, llInfo, "avcodec_decode_audio2() failed");
     }
 }
 

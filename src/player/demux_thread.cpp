@@ -8,6 +8,7 @@
 #include "engine/services/codec_lock.h"
 #include "engine/services/error_text.h"
 #include "engine/services/ff_logger.h"
+#include "engine/services/ffmpeg_exception.h"
 #include "engine/services/file_url.h"
 #include "player/back_pressure.h"
 #include "player/playback_engine.h"
@@ -44,6 +45,7 @@ void TPlaybackEngine::DemuxMain() {
         // An input error ends reading early; what was read still plays out, and the file then
         // ends as it would at its end.
         while (!abort_) {
+            if (SeekPending()) CarryOutSeek();
             if (PlayedOut()) endReached_ = true;
             SleepUnlessAborted(100);
         }
@@ -113,8 +115,13 @@ bool TPlaybackEngine::OpenInput() {
     }
     // Described now, while nothing else reads the context: windows show this text instead of asking
     // the probe while the file plays.
-    probe_.AttachContext(context);
-    description_ = probe_.GetInfoText();
+    try {
+        probe_.AttachContext(context);
+        description_ = probe_.GetInfoText();
+    } catch (const FFmpegException& error) {
+        // The probe answers only once the process's loader has the libraries.
+        TFFLogger::Instance().Log(logSender_, llWarning, error.what());
+    }
     return true;
 }
 
@@ -131,12 +138,7 @@ void TPlaybackEngine::ReadLoop() {
             else
                 av_read_play(context);
         }
-        bool seekPending = false;
-        {
-            std::lock_guard guard(seekLock_);
-            seekPending = seekRequested_;
-        }
-        if (seekPending) {
+        if (SeekPending()) {
             CarryOutSeek();
             endOfFile = false;
         }
@@ -237,6 +239,11 @@ void TPlaybackEngine::CarryOutSeek() {
     seekFlushPending_ = true;
     seekDone_.Set();
     if (!HasVideo()) seeking_ = false;
+}
+
+bool TPlaybackEngine::SeekPending() {
+    std::lock_guard guard(seekLock_);
+    return seekRequested_;
 }
 
 bool TPlaybackEngine::QueuesFull() const {

@@ -114,6 +114,7 @@ private:
     void DemuxMain();
     bool OpenInput();
     void ReadLoop();
+    bool SeekPending();
     void CarryOutSeek();
     void RouteOrDrop(AVPacketPtr& packet);
     bool QueuesFull() const;

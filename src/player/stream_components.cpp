@@ -116,12 +116,7 @@ void TPlaybackEngine::VideoMain() {
         }
         frameShown_.Set();
         endPosted_ = false;
-        bool seekPending = false;
-        {
-            std::lock_guard guard(seekLock_);
-            seekPending = seekRequested_;
-        }
-        if (!seekPending) seeking_ = false;
+        if (!SeekPending()) seeking_ = false;
     }
 }
 

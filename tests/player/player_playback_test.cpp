@@ -248,5 +248,20 @@ TEST_F(PlayerPlaybackTest, AFileWithPicturesOpensWithItsSizeAndPlaysItsSound) {
     EXPECT_EQ(recorder.States().back(), psStop);
 }
 
+TEST_F(PlayerPlaybackTest, ACutFilePlaysWhatItHasAndEnds) {
+    TROVivera player;
+    TPlayerRecorder recorder(player);
+    TLogCapture log(&player);
+    player.SetDisableVideo(true);
+    ASSERT_TRUE(player.Open(Media().Cut, nullptr, false)) << player.LastError();
+    ASSERT_TRUE(recorder.WaitForState(psEnd));
+    // Its sound is about half of the file's.
+    ASSERT_GT(recorder.Positions().size(), 1u);
+    EXPECT_GT(recorder.Positions()[recorder.Positions().size() - 2].Pts, 500'000);
+    player.Stop(true);
+    EXPECT_EQ(recorder.States().back(), psStop);
+    EXPECT_TRUE(log.Problems().empty()) << testing::PrintToString(log.Problems());
+}
+
 }  // namespace
 }  // namespace zarvex::test

@@ -36,6 +36,7 @@ TPlayerMedia::TPlayerMedia() {
     Cover = testmedia::MakeMp3WithCover(Folder.Path("cover.mp3"));
     Subtitles = testmedia::MakeSubtitleOnly(Folder.Path("captions.srt"));
     Text = testmedia::MakeTextFile(Folder.Path("not_video.avi"));
+    Cut = testmedia::MakeTruncated(Folder.Path("cut.avi"));
 }
 
 const TPlayerMedia& Media() {

@@ -29,6 +29,7 @@ struct TPlayerMedia {
     std::string Cover;      // MP3 with a cover picture
     std::string Subtitles;  // SubRip only
     std::string Text;       // plain text named like a video
+    std::string Cut;        // 2 s of bars and tone in AVI, cut after half of its bytes
 };
 const TPlayerMedia& Media();
 
