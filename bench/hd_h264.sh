@@ -5,23 +5,8 @@
 # speed reference only; it is installed here when missing.
 #
 #   bench/hd_h264.sh [BUILD_DIR] [SECONDS]
-set -eu
-
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-bench}
-seconds=${2:-10}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-if ! command -v ffmpeg >/dev/null 2>&1; then
-    apt-get install -y --no-install-recommends ffmpeg >/dev/null
-fi
-
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target zarvex_transcode_bench >/dev/null
-driver=$(find "$build" -name zarvex_transcode_bench -type f | head -n 1)
+. "$(dirname "$0")/setup.sh"
+driver=$(bench_driver zarvex_transcode_bench)
 
 clip=$work/clip1080.mp4
 ffmpeg -v error -f lavfi -i "testsrc2=size=1920x1080:rate=25:duration=$seconds" \

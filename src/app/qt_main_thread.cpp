@@ -1,6 +1,7 @@
 #include "app/qt_main_thread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 
@@ -15,8 +16,9 @@ void TQtMainThreadHandOver::Run(const std::function<void()>& fn) {
     QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
 }
 
+// User input waits: a click must not re-enter Play, Stop or Start while they wait.
 void TQtMainThreadHandOver::ProcessPendingMessages() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace zarvex

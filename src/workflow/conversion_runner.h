@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 #include "workflow/queue_progress.h"
 
 class QWidget;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 #include "workflow/preview_fit.h"
 
 namespace zarvex {

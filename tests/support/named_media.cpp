@@ -120,6 +120,13 @@ std::string MakeTextFile(const std::string& path) {
     return path;
 }
 
+std::string MakeSubtitleOnly(const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << "1\n00:00:00,500 --> 00:00:01,500\nFirst\n\n2\n00:00:02,000 --> 00:00:03,250\nSecond\n\n";
+    if (!file) throw std::runtime_error("MakeSubtitleOnly " + path + ": cannot write");
+    return path;
+}
+
 void TruncateFile(const std::string& path, double keepFraction) {
     const auto size = std::filesystem::file_size(path);
     std::filesystem::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(size) * keepFraction));

@@ -125,6 +125,9 @@ std::string MakeTruncated(const std::string& path);
 std::string MakeFlashAndBeep(const std::string& path);
 // Plain text under any name, e.g. "not_video.avi".
 std::string MakeTextFile(const std::string& path);
+// SubRip subtitles and nothing else (use a .srt name): "First" from 0.5 s to 1.5 s, "Second" from
+// 2 s to 3.25 s.
+std::string MakeSubtitleOnly(const std::string& path);
 
 // Cuts an existing file to the given fraction of its size.
 void TruncateFile(const std::string& path, double keepFraction);

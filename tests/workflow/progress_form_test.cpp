@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "core/desktop.h"
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 #include "workflow/preview_image.h"
 #include "workflow/progress_form.h"
 

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "engine/component/component_core.h"
-#include "engine/component/signal_wait.h"
 #include "engine/services/main_thread.h"
+#include "engine/services/signal_wait.h"
 
 namespace zarvex {
 

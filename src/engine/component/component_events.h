@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 #include "engine/transcode/transcode_events.h"
 
 namespace zarvex {

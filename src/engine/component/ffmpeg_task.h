@@ -11,9 +11,9 @@
 #include "engine/component/component_events.h"
 #include "engine/component/frame_hook.h"
 #include "engine/component/option_records.h"
-#include "engine/component/signal_wait.h"
 #include "engine/component/task_host.h"
 #include "engine/component/task_preview.h"
+#include "engine/services/signal_wait.h"
 #include "engine/transcode/custom_ffmpeg.h"
 #include "probe/av_probe.h"
 

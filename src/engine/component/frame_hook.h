@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/component/bgr_image.h"
 #include "engine/component/component_events.h"
-#include "engine/component/frame_image_converter.h"
+#include "engine/services/bgr_image.h"
+#include "engine/services/frame_image_converter.h"
 
 namespace zarvex {
 

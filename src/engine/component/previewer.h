@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 
 namespace zarvex {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/component/bgr_image.h"
-#include "engine/component/frame_image_converter.h"
 #include "engine/component/previewer.h"
 #include "engine/component/task_host.h"
+#include "engine/services/bgr_image.h"
+#include "engine/services/frame_image_converter.h"
 
 namespace zarvex {
 

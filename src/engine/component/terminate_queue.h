@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/component/signal_wait.h"
+#include "engine/services/signal_wait.h"
 
 namespace zarvex {
 

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <string>
+
+#include <SDL.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -92,6 +96,68 @@ public:
     AVSubtitleHolder& operator=(const AVSubtitleHolder&) = delete;
 
     AVSubtitle Value{};
+};
+
+// SDL keeps its start-up counts without a lock of its own.
+inline std::mutex& SdlStartLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// SDL's audio for as long as the object lives: SDL_InitSubSystem(SDL_INIT_AUDIO), paired with
+// SDL_QuitSubSystem. SDL's signal handlers stay off (they would swallow SIGINT and SIGTERM). The
+// driver is the one SDL_AUDIODRIVER names in the environment, else driverName (empty: SDL's choice).
+class TSdlAudioSubsystem {
+public:
+    explicit TSdlAudioSubsystem(const std::string& driverName) {
+        std::lock_guard guard(SdlStartLock());
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // At normal priority a hint never overrides the environment.
+        if (driverName.empty())
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        else
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, driverName.c_str());
+        started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!started_) error_ = SDL_GetError();
+    }
+    ~TSdlAudioSubsystem() {
+        std::lock_guard guard(SdlStartLock());
+        if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    TSdlAudioSubsystem(const TSdlAudioSubsystem&) = delete;
+    TSdlAudioSubsystem& operator=(const TSdlAudioSubsystem&) = delete;
+
+    bool Started() const { return started_; }
+    // SDL's reason when it did not start.
+    const std::string& Error() const { return error_; }
+
+private:
+    bool started_ = false;
+    std::string error_;
+};
+
+// An SDL audio device, open for as long as the object lives; closing waits for a running callback.
+class TSdlAudioDevice {
+public:
+    TSdlAudioDevice(const SDL_AudioSpec& wanted, SDL_AudioSpec& obtained) {
+        std::lock_guard guard(SdlStartLock());
+        id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (id_ == 0) error_ = SDL_GetError();
+    }
+    ~TSdlAudioDevice() {
+        std::lock_guard guard(SdlStartLock());
+        if (id_ != 0) SDL_CloseAudioDevice(id_);
+    }
+    TSdlAudioDevice(const TSdlAudioDevice&) = delete;
+    TSdlAudioDevice& operator=(const TSdlAudioDevice&) = delete;
+
+    SDL_AudioDeviceID Id() const { return id_; }
+    bool IsOpen() const { return id_ != 0; }
+    const std::string& Error() const { return error_; }
+
+private:
+    SDL_AudioDeviceID id_ = 0;
+    std::string error_;
 };
 
 }  // namespace zarvex

@@ -39,16 +39,6 @@ int SdlRuntimeMajor() {
     return version.major;
 }
 
-std::string StartSdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return {};
-    const std::string reason = SDL_GetError();
-    return reason.empty() ? "SDL audio could not be started" : reason;
-}
-
-void StopSdlAudio() {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
 std::string FileNameWithoutFolder(const std::string& fileName) {
     const auto slash = fileName.rfind('/');
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
@@ -72,6 +62,8 @@ TLibrarySet PlayerLibraries() {
 }
 
 const std::vector<TLibraryItem>& DefaultLibraryTable() {
+    // SDL's audio is not started here: the player starts it for each file with sound, so that a
+    // machine without a sound device still previews pictures.
     static const std::vector<TLibraryItem> table = {
         {liAVCodec, SharedObjectName("avcodec", LIBAVCODEC_VERSION_MAJOR), LIBAVCODEC_VERSION_MAJOR,
          [] { return static_cast<int>(AV_VERSION_MAJOR(avcodec_version())); }, nullptr, nullptr},
@@ -90,7 +82,7 @@ const std::vector<TLibraryItem>& DefaultLibraryTable() {
          LIBSWRESAMPLE_VERSION_MAJOR, [] { return static_cast<int>(AV_VERSION_MAJOR(swresample_version())); },
          nullptr, nullptr},
         {liSDL, "libSDL" + std::to_string(SDL_MAJOR_VERSION) + "-2.0.so.0", SDL_MAJOR_VERSION,
-         &SdlRuntimeMajor, &StartSdlAudio, &StopSdlAudio},
+         &SdlRuntimeMajor, nullptr, nullptr},
     };
     return table;
 }

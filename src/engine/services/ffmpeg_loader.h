@@ -10,8 +10,8 @@
 namespace zarvex {
 
 // The libraries the program uses, by index. They are linked at build time; loading a set checks
-// that the libraries found at run time have the major versions the program was built against,
-// and for SDL starts its audio.
+// that the libraries found at run time have the major versions the program was built against, and
+// runs an item's start function when it has one.
 enum TLibraryIndex : int {
     liAVCodec,
     liAVDevice,
@@ -37,7 +37,7 @@ struct TLibraryItem {
     std::string FileName;   // as the system names it, e.g. "libavcodec.so.59"
     int BuiltMajor;         // major version compiled against
     int (*RuntimeMajor)();  // major version found at run time
-    // Optional start and stop (SDL's audio); Start returns an empty text or the system's reason.
+    // Optional start and stop; Start returns an empty text or the system's reason.
     std::string (*Start)();
     void (*Stop)();
 };

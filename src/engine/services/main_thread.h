@@ -10,8 +10,11 @@ namespace zarvex {
 class IMainThreadHandOver {
 public:
     virtual ~IMainThreadHandOver() = default;
-    // Runs fn on the main thread and returns when it has run.
+    // Runs fn on the main thread and returns when it has run; directly when called on it.
     virtual void Run(const std::function<void()>& fn) = 0;
+    // Called by the main thread while it waits for a worker: runs the calls waiting for the main
+    // thread and keeps windows painted, but takes no user input (a click must not start the
+    // operation that waits once more).
     virtual void ProcessPendingMessages() = 0;
 };
 

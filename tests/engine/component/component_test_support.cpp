@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/component/frame_image_converter.h"
 #include "engine/services/ff_ptr.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "engine/services/frame_image_converter.h"
 #include "media_reading.h"
 
 namespace zarvex::test {
@@ -33,60 +33,6 @@ TComponentMedia::TComponentMedia() {
 const TComponentMedia& Media() {
     static const TComponentMedia media;
     return media;
-}
-
-std::shared_ptr<TTestMainThread> TTestMainThread::Install() {
-    auto main = std::make_shared<TTestMainThread>();
-    SetMainThreadHandOver(main);
-    return main;
-}
-
-void TTestMainThread::Run(const std::function<void()>& fn) {
-    if (IsMainThread()) {
-        fn();
-        return;
-    }
-    TCall call{&fn};
-    std::unique_lock lock(lock_);
-    queue_.push_back(&call);
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return call.Done; });
-}
-
-void TTestMainThread::ProcessPendingMessages() {
-    if (!IsMainThread()) return;
-    for (;;) {
-        TCall* call = nullptr;
-        {
-            std::lock_guard guard(lock_);
-            if (queue_.empty()) return;
-            call = queue_.front();
-            queue_.pop_front();
-            ++handed_;
-        }
-        (*call->Fn)();
-        {
-            std::lock_guard guard(lock_);
-            call->Done = true;
-        }
-        changed_.notify_all();
-    }
-}
-
-bool TTestMainThread::PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kGuardTime;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        ProcessPendingMessages();
-        std::unique_lock lock(lock_);
-        changed_.wait_for(lock, 2ms, [&] { return !queue_.empty(); });
-    }
-    return true;
-}
-
-int TTestMainThread::Handed() const {
-    std::lock_guard guard(lock_);
-    return handed_;
 }
 
 TTerminateLog::~TTerminateLog() {

@@ -13,9 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/component/bgr_image.h"
 #include "engine/component/viroza_vor.h"
+#include "engine/services/bgr_image.h"
 #include "engine/services/main_thread.h"
+#include "test_main_thread.h"
 #include "test_media.h"
 
 namespace zarvex::test {
@@ -32,40 +33,6 @@ const TComponentMedia& Media();
 
 // Pictures a conversion of Bars decodes: its last packet is a not-coded picture.
 inline constexpr int kBarsPictures = 49;
-
-// The test thread as the main thread: work handed over from other threads waits in a queue until
-// the test thread pumps it (ProcessPendingMessages, or PumpUntil).
-class TTestMainThread : public IMainThreadHandOver, public std::enable_shared_from_this<TTestMainThread> {
-public:
-    static std::shared_ptr<TTestMainThread> Install();
-
-    void Run(const std::function<void()>& fn) override;
-    void ProcessPendingMessages() override;
-
-    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
-    // Pumps until done() holds; false when it did not within the guard time (a hang, not a timing check).
-    bool PumpUntil(const std::function<bool()>& done);
-    // Calls that were run for other threads.
-    int Handed() const;
-
-private:
-    struct TCall {
-        const std::function<void()>* Fn;
-        bool Done = false;
-    };
-    const std::thread::id mainThread_ = std::this_thread::get_id();
-    mutable std::mutex lock_;
-    std::condition_variable changed_;
-    std::deque<TCall*> queue_;
-    int handed_ = 0;
-};
-
-// The test main thread installed as the process's hand-over for the scope's life.
-struct TMainThreadScope {
-    TMainThreadScope() : Main(TTestMainThread::Install()) {}
-    ~TMainThreadScope() { SetMainThreadHandOver(nullptr); }
-    std::shared_ptr<TTestMainThread> Main;
-};
 
 // The termination events of a component, in arrival order, with the thread each came on.
 class TTerminateLog {

@@ -4,7 +4,7 @@
 
 #include "component_fixture.h"
 #include "engine/component/frame_hook.h"
-#include "engine/component/frame_image_converter.h"
+#include "engine/services/frame_image_converter.h"
 #include "log_capture.h"
 
 extern "C" {

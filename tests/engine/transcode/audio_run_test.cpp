@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 
 #include "output_probe.h"
 #include "run_test_support.h"
@@ -113,9 +112,7 @@ TEST_F(AudioRunTest, LateSoundStartsLateOrAfterSilence) {
 // Subtitles decoded and encoded again (a subtitle codec was named) keep their display times, also
 // through an encoder that needs the source's styles.
 TEST_F(AudioRunTest, SubtitlesKeepTheirTimes) {
-    const std::string input = out_.Path("in.srt");
-    std::ofstream(input) << "1\n00:00:00,500 --> 00:00:01,500\nFirst\n\n"
-                            "2\n00:00:02,000 --> 00:00:03,250\nSecond\n\n";
+    const std::string input = testmedia::MakeSubtitleOnly(out_.Path("in.srt"));
     for (const auto& [codec, name] : {std::pair{"subrip", "out.srt"}, std::pair{"ass", "out.mkv"}}) {
         TCustomFFmpeg task;
         TLogCapture log(&task);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 #include "engine/services/ff_ptr.h"
 
 namespace zarvex {

@@ -1,4 +1,4 @@
-#include "engine/component/bgr_image.h"
+#include "engine/services/bgr_image.h"
 
 namespace zarvex {
 

@@ -33,6 +33,8 @@ private:
 // Blocks until the signal is set. With pump, each wake-up (every 20 ms) first runs the calls
 // waiting for the main thread.
 void WaitForSignal(const TSignal& signal, bool pump);
+// The same for at most the time given; true when the signal was set.
+bool WaitForSignalFor(const TSignal& signal, std::chrono::milliseconds timeout, bool pump);
 
 // Locks a mutex (or unique_lock) that a worker may hold while it waits for the main thread.
 template <typename Lockable>

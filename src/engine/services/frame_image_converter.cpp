@@ -1,4 +1,4 @@
-#include "engine/component/frame_image_converter.h"
+#include "engine/services/frame_image_converter.h"
 
 #include <cstring>
 

@@ -1,0 +1,138 @@
+#include "player/playback_engine.h"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "probe/av_probe.h"
+
+namespace zarvex {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kToggleWait = 250ms;
+
+// Sleeps in steps until done() holds, running the main thread's waiting calls meanwhile when pump.
+template <typename Done>
+void WaitUntil(Done done, std::chrono::milliseconds step, bool pump) {
+    while (!done()) {
+        if (pump) ProcessPendingMessages();
+        std::this_thread::sleep_for(step);
+    }
+}
+
+}  // namespace
+
+TPlaybackEngine::TPlaybackEngine(IPlaybackHost& host, const TSoundSettings& sound, TAVProbe& probe,
+                                 std::timed_mutex& playLock, const void* logSender,
+                                 TPlaybackSettings settings)
+    : host_(host),
+      sound_(sound),
+      probe_(probe),
+      playLock_(playLock),
+      logSender_(logSender),
+      settings_(std::move(settings)) {
+    if (settings_.StartPaused) {
+        paused_ = true;
+        startPausedCount_ = 1;
+    }
+}
+
+TPlaybackEngine::~TPlaybackEngine() {
+    Close();
+    // Only now, with every thread gone: the owner's thread may still have been reading the probe.
+    if (input_) probe_.CloseFile();
+    input_.reset();
+}
+
+bool TPlaybackEngine::Open(bool pump) {
+    try {
+        demux_ = std::thread(&TPlaybackEngine::DemuxMain, this);
+    } catch (const std::system_error&) {
+        host_.ReportError("SDL_CreateThread() failed.", TErrorReport::LogAndStore);
+        return false;
+    }
+    WaitUntil([this] { return openResult_ != 0; }, 10ms, pump);
+    if (openResult_ == 1) {
+        if (!HasVideo() && !settings_.DisableDisplay) displayMode_ = TDisplayMode::Waveform;
+        try {
+            refresh_ = std::thread(&TPlaybackEngine::RefreshMain, this);
+            return true;
+        } catch (const std::system_error&) {
+            host_.ReportError("SDL_CreateThread() failed.", TErrorReport::LogAndStore);
+            Close();
+            return false;
+        }
+    }
+    WaitUntil([this] { return openResult_ == -2; }, 10ms, pump);
+    demux_.join();
+    return false;
+}
+
+bool TPlaybackEngine::IsOpen() const {
+    return openResult_ == 1 && !closed_;
+}
+
+void TPlaybackEngine::PushQuit() {
+    events_.Push({TEngineEventKind::Quit});
+}
+
+void TPlaybackEngine::Abort() {
+    abort_ = true;
+    audioQueue_.Abort();
+    videoQueue_.Abort();
+    PushQuit();
+}
+
+void TPlaybackEngine::Close() {
+    if (closed_.exchange(true)) return;
+    abort_ = true;
+    // The demux thread closes the streams on its way out, the video thread with them.
+    if (demux_.joinable()) demux_.join();
+    if (refresh_.joinable()) refresh_.join();
+    // Nobody waits for a seek or a picture of a closed file.
+    seekDone_.Set();
+    frameShown_.Set();
+    seeking_ = false;
+}
+
+void TPlaybackEngine::TogglePause(bool pump) {
+    if (!WaitForSignalFor(seekDone_, kToggleWait, pump)) seekDone_.Set();
+    if (!IsOpen()) return;
+    if (paused_) {
+        videoClocks_.Resume(SystemSeconds(), readPauseResult_ != AVERROR(ENOSYS));
+        paused_ = false;
+        return;
+    }
+    if (HasVideo() && !WaitForSignalFor(frameShown_, kToggleWait, pump)) frameShown_.Set();
+    if (!IsOpen()) return;
+    paused_ = true;
+}
+
+void TPlaybackEngine::RequestSeek(const TSeekTarget& seek, bool wait, bool pump) {
+    {
+        std::lock_guard guard(seekLock_);
+        if (seekRequested_ || !IsOpen()) return;
+        seeking_ = true;
+        // While paused the video thread still decodes the picture at the new place.
+        pausedAtSeek_ = paused_.load();
+        seek_ = seek;
+        seekDone_.Reset();
+        seekRequested_ = true;
+    }
+    if (!wait) return;
+    WaitForSignal(seekDone_, pump);
+    if (HasVideo()) WaitForSignal(frameShown_, pump);
+}
+
+double TPlaybackEngine::MasterClock() const {
+    return HasAudio() && audio_ ? audio_->Clock() : DisplayClock();
+}
+
+double TPlaybackEngine::DisplayClock() const {
+    return videoClocks_.DisplayClock(paused_, startTime_ / 1'000'000.0, SystemSeconds());
+}
+
+}  // namespace zarvex
