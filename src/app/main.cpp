@@ -6,6 +6,7 @@
 #include "app/qt_desktop.h"
 #include "app/qt_main_thread.h"
 #include "app/qt_message_box.h"
+#include "app/stop_signals.h"
 #include "app/system_shut_down.h"
 #include "core/app_paths.h"
 #include "workflow/main_form.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     environment.Frame = &frame;
     TfrmMain main(environment);
     app.SetTitle(main.Identity().ProductName());
+    TStopSignals stopSignals;
+    QuitOnStopSignals(stopSignals, main);
     cover->CloseWhenShowing(&main);
     main.show();
     return app.exec();

@@ -11,13 +11,14 @@
 
 namespace {
 
-// Ctrl+C and termination wait as pending signals (blocked before the engine's threads exist, so
+// Ctrl+C, termination and a closed terminal (SIGHUP) wait as pending signals (blocked before the engine's threads exist, so
 // every thread inherits the mask) and the conversion polls for them: no handler, no shared flag.
 sigset_t StopSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     return signals;
 }
 

@@ -60,6 +60,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc does nothing here: a run is stopped only by Cancel or the close button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowNews();

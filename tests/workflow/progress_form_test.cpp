@@ -69,5 +69,21 @@ TEST(ProgressForm, EachShowingStartsFreshButKeepsTheShutDownChoice) {
     window.CloseAtRunEnd();
 }
 
+// Only Cancel and the close button stop a run: a stray Esc must not end a whole batch.
+TEST(ProgressForm, EscapeLeavesTheRunGoingAndCancelStopsIt) {
+    TBgrImage nothing;
+    TRecordingDesktop desktop;
+    TfrmProgress window(nothing, desktop, "Zarvex Video Converter", "3.300", nullptr);
+    int stops = 0;
+    QObject::connect(&window, &TfrmProgress::StopRequested, [&] { ++stops; });
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(stops, 0);
+    QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(stops, 1);
+}
+
 }  // namespace
 }  // namespace zarvex
