@@ -26,10 +26,10 @@
 #include "engine/services/codec_substitutes.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
+#include "profiles/job_submission.h"
 #include "profiles/profile_file.h"
 #include "sync_marks.h"
 #include "test_media.h"
-#include "profiles/job_submission.h"
 
 namespace {
 
@@ -211,12 +211,12 @@ int main(int argc, char* argv[]) {
         zarvex::TScriptedMessageBox messages;
         zarvex::TlvFilesRecord row;
         row.SourceFile = clip;
-        const zarvex::TRowJob built = zarvex::TJobRun(settings, profiles, messages).Build(row, code);
+        zarvex::TRowJob built = zarvex::TJobRun(settings, profiles, messages).Build(row, code);
         if (!built.Job) {
             std::printf("%-5d job not built: %s\n", code, built.Error.c_str());
             continue;
         }
-        const zarvex::TJob& job = *built.Job;
+        zarvex::TJob& job = *built.Job;
         std::optional<zarvex::TTerminateInfo> terminated;
         engine.SetOnTerminate([&terminated](zarvex::TCustomVIrozaVOR&, const zarvex::TTerminateInfo& info) {
             if (info.TaskIndex >= 0) terminated = info;

@@ -37,6 +37,10 @@ int Summarize(const std::vector<TPreparedFile>& files, const TCliEnvironment& en
         if (file.Converted) {
             ++converted;
             if (!json) env.Out << file.Source << " -> " << file.Job->OutputFile << '\n';
+            if (!file.Warning.empty()) {
+                env.Err << "zarvex-cli: warning: " << file.Warning << '\n';
+                if (!json) env.Out << "WARNING " << file.Warning << '\n';
+            }
         } else {
             env.Err << "zarvex-cli: " << file.Error << '\n';
             if (!json) env.Out << "FAILED " << file.Error << '\n';

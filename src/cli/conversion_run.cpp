@@ -67,6 +67,7 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
         freeSlots.push_back(TClock::now());
         TPreparedFile& file = files[fileOfTask[info.TaskIndex]];
         file.Converted = info.Finished && !info.Failed;
+        file.Warning = info.Warning;
         if (info.Failed)
             file.Error = file.Source + ": " + info.ErrorMessage;
         else if (!info.Finished)

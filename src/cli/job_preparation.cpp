@@ -93,6 +93,8 @@ TPreparation PrepareJobs(const TCliOptions& options, const std::string& executab
         return Refused(ExitUsage, profiles.FileName() + " holds no profile " + std::to_string(*code));
 
     const TProfileSection profile = profiles.Read(*code);
+    if (const std::string problem = profile.Problem(); !problem.empty())
+        return Refused(ExitUsage, "profile " + std::to_string(*code) + " " + problem);
     TProfileChoices choices = ReadProfileChoices(settings, profiles, *code);
     std::string error;
     const std::vector<TStoredChoice> stored = ApplyOverrides(options.Overrides, profile, choices, error);

@@ -18,6 +18,7 @@ struct TPreparedFile {
     std::optional<TJob> Job;  // none: the file was skipped, Error says why
     std::string Error;
     bool Converted = false;  // set by the run step
+    std::string Warning;     // set by the run step: what the engine said of a converted file
 };
 
 struct TPreparation {

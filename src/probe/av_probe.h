@@ -67,6 +67,7 @@ struct TVideoStreamInfo {
     int PixelFormat = -1;              // AVPixelFormat
     int FrameRateNum = -1;             // the stream's real (base) frame rate
     int FrameRateDen = -1;
+    int Rotation = 0;  // clockwise turn that shows the pictures upright (the display matrix): 0, 90, 180, 270
     bool operator==(const TVideoStreamInfo&) const = default;
 };
 

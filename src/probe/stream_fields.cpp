@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/services/display_rotation.h"
 #include "engine/services/text_functions.h"
 
 extern "C" {
@@ -82,6 +83,7 @@ TVideoStreamInfo VideoStreamInfo(const AVStream* stream) {
     info.PixelFormat = parameters->format;
     info.FrameRateNum = stream->r_frame_rate.num;
     info.FrameRateDen = stream->r_frame_rate.den;
+    info.Rotation = DisplayRotation(stream);
     return info;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/services/ascii_text.h"
 #include "profiles/setting_values.h"
 
 namespace zarvex {
@@ -16,10 +17,7 @@ constexpr std::array<TFrameSize, 5> kH263Sizes = {
     {{704, 576}, {352, 288}, {176, 144}, {160, 120}, {128, 96}}};
 
 bool ContainsAsSource(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower.find("as source") != std::string::npos;
+    return AsciiLowerCase(text).find("as source") != std::string::npos;
 }
 
 // Of the two even amounts per side around the exact one (numerator / denominator, positive),
@@ -51,6 +49,10 @@ TTargetSize ParseTargetSize(std::string_view text, TFrameSize source) {
     return {TTargetSize::Typed, size};
 }
 
+TFrameSize EvenFrameSize(TFrameSize size) {
+    return {std::max(2, size.Width & ~1), std::max(2, size.Height & ~1)};
+}
+
 TFrameSize SnapH263Size(TFrameSize size) {
     if (std::find(kH263Sizes.begin(), kH263Sizes.end(), size) != kH263Sizes.end()) return size;
     if (size.Width > 352) return {704, 576};
@@ -67,10 +69,10 @@ TLetterbox ComputeLetterbox(TFrameSize source, TFrameSize target) {
     // the same results as the ratios without their rounding errors.
     if (sw * h > sh * w) {
         const std::int64_t scaled = 2 * ((sh * w / sw) / 2);
-        box.Top = static_cast<int>(2 * ((h - scaled) / 4));
+        box.Top = static_cast<int>(std::min(2 * ((h - scaled) / 4), 2 * ((h - 2) / 4)));
     } else if (sw * h < sh * w) {
         const std::int64_t scaled = 2 * ((sw * h / sh) / 2);
-        box.Left = static_cast<int>(2 * ((w - scaled) / 4));
+        box.Left = static_cast<int>(std::min(2 * ((w - scaled) / 4), 2 * ((w - 2) / 4)));
     }
     box.Inner = {target.Width - 2 * box.Left, target.Height - 2 * box.Top};
     return box;

@@ -16,6 +16,11 @@ struct TFrameSize {
 struct TCropMargins {
     int Top = 0, Left = 0, Bottom = 0, Right = 0;
     bool Any() const { return Top > 0 || Left > 0 || Bottom > 0 || Right > 0; }
+    // Whether something of a picture of that size is left (a size not known passes).
+    bool LeavePicture(TFrameSize source) const {
+        return source.Width <= 0 || source.Height <= 0 ||
+               (source.Width - Left - Right > 0 && source.Height - Top - Bottom > 0);
+    }
     bool operator==(const TCropMargins&) const = default;
 };
 
@@ -33,12 +38,17 @@ struct TTargetSize {
 // last makes the text invalid, and so does a dimension of 0 or less.
 TTargetSize ParseTargetSize(std::string_view text, TFrameSize source);
 
+// A size every encoder of the profiles takes: 4:2:0 pictures have colour planes of half the size,
+// so both dimensions are made even (rounded down, at least 2). 721x405 becomes 720x404.
+TFrameSize EvenFrameSize(TFrameSize size);
+
 // The H.263 encoder takes only a few sizes: a listed size stays, any other size goes up to the
 // next of 352x288 and 704x576 by its width; widths of 176 or less are left to the encoder.
 TFrameSize SnapH263Size(TFrameSize size);
 
 // The picture scaled into the target keeping its shape, in even sizes, with equal bars top and
-// bottom or left and right. The bars are even so that chroma planes stay aligned.
+// bottom or left and right. The bars are even so that chroma planes stay aligned, and leave at
+// least two lines or columns of picture however extreme the shapes.
 struct TLetterbox {
     int Top = 0;   // also the bottom bar
     int Left = 0;  // also the right bar

@@ -180,9 +180,10 @@ TFrameSize TargetFrameSize(const TProfileChoices& choices, TFrameSize source, co
         target = answer == TMsgResult::Yes ? TTargetSize{TTargetSize::Typed, kFallbackFrameSize}
                                            : TTargetSize{TTargetSize::AsSource, {}};
     }
-    if (target.Kind == TTargetSize::AsSource) return source;
+    if (target.Kind == TTargetSize::AsSource)
+        return source.Width > 0 && source.Height > 0 ? EvenFrameSize(source) : source;
     // 320x240 from the question too: the H.263 encoder refuses it.
-    return out.VideoCodec == "h263" ? SnapH263Size(target.Size) : target.Size;
+    return out.VideoCodec == "h263" ? SnapH263Size(target.Size) : EvenFrameSize(target.Size);
 }
 
 void SetCrop(const TCropMargins& crop, TOutputOptions& out) {
@@ -233,8 +234,10 @@ void FitPicture(const std::string& zoom, TFrameSize source, TFrameSize frame, co
         Letterbox(source, frame, crop, out);
     } else if (zoom == "pan" && sourceKnown) {
         PanAndScan(source, frame, crop, out);
+    } else if (sourceKnown && EvenFrameSize(source) != source) {
+        // Any other mode keeps the source's size and shape, as far as the encoders take it.
+        out.FrameSize = SizeText(EvenFrameSize(source));
     }
-    // Any other mode keeps the source's size and shape.
 }
 
 void BuildVideo(const TlvFilesRecord& row, const TProfileChoices& choices, const TSourceMedia& source,
@@ -283,6 +286,7 @@ TJob BuildJob(const TlvFilesRecord& row, const TProfileChoices& choices, const T
     if (row.TrimStart >= 0) job.Input.StartTime = row.TrimStart;
     job.OutputFile = outputFile;
     job.Output.FileName = outputFile;
+    job.Output.NewFile = true;  // the name was free when it was made; never write over another's file
 
     ApplyDiscTarget(choices, job.Output);
     if (TrimBlanks(choices.VideoEncoder.value_or("")).empty())

@@ -37,13 +37,21 @@ struct TSourceMedia {
     std::string FileName;
     std::string Container;  // the demuxer's name, forced on the input so it is not guessed again
     int VideoStreams = 0;
-    // The first video stream; -1 when unknown.
+    // The first video stream as shown (upright); -1 when unknown.
     int Width = -1;
     int Height = -1;
     int VideoBitRate = -1;
+    int AudioStreams = 0;
+    std::int64_t Duration = -1;  // microseconds; -1 when unknown
 };
 
 TSourceMedia DescribeSource(TAVProbe& probe);
+
+// Why a source cannot give the output a row asks of a profile, in words the user can act on
+// ("the source has no audio stream", "the trim starts beyond the source's length", ...); empty
+// when it can. Checked before anything is written.
+std::string SourceUnfit(const TlvFilesRecord& row, const TProfileChoices& choices,
+                        const TSourceMedia& source);
 
 // The output file for a source: the output folder ("OutPutDir", created when missing, the
 // default folder with a warning when it cannot be) + the source's name without its extension +

@@ -16,7 +16,9 @@ struct TSubmission {
 
 // Adds one job to the engine as a task with one output file (AddTask, then SetOutputFile). A task
 // whose output cannot be set is removed again, so a started run never holds a task that would
-// only fail.
-TSubmission SubmitJob(TCustomVIrozaVOR& engine, const TJob& job);
+// only fail. The engine takes a free output name for itself alone; when another program took it
+// meanwhile, the job moves on to the next free name by the output name rule (job.OutputFile and
+// job.Output.FileName then name it).
+TSubmission SubmitJob(TCustomVIrozaVOR& engine, TJob& job);
 
 }  // namespace zarvex

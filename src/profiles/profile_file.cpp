@@ -1,5 +1,7 @@
 #include "profiles/profile_file.h"
 
+#include <algorithm>
+
 #include "core/ini_file.h"
 #include "profiles/catalogue.h"
 
@@ -46,6 +48,21 @@ std::optional<std::string> TProfileSection::PreselectedEntry(TProfileList list) 
     const int index = PreselectedIndex(list);
     if (index < 0 || index >= static_cast<int>(entries.size())) return std::nullopt;
     return std::move(entries[static_cast<std::size_t>(index)]);
+}
+
+std::string TProfileSection::Problem() const {
+    if (!Offers(TProfileList::VideoEncoder) && !Offers(TProfileList::AudioEncoder))
+        return "is incomplete: it offers no encoder";
+    if (!IsPlainExtension(FileExt)) return "has an extension that is not a plain one: \"" + FileExt + "\"";
+    return {};
+}
+
+bool IsPlainExtension(std::string_view ext) {
+    const auto plain = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    };
+    return !ext.empty() && ext.size() <= 16 && std::all_of(ext.begin(), ext.end(), plain);
 }
 
 bool TProfileFile::HasSection(int code) const {

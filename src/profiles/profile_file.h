@@ -63,7 +63,14 @@ struct TProfileSection {
     std::vector<std::string> Entries(TProfileList list) const;
     // The entry at the preselected position; none when that position is outside the list.
     std::optional<std::string> PreselectedEntry(TProfileList list) const;
+    // Why no conversion can use this profile: it offers no encoder at all (a section without its
+    // keys), or its extension is no plain extension. Empty when it is usable.
+    std::string Problem() const;
 };
+
+// An extension that names a file in the output folder and nothing else: letters, digits, "_" and
+// "-", no separator and no dots ("mp4", not "/../x").
+bool IsPlainExtension(std::string_view ext);
 
 // The profile file that ships beside the program. The program only reads it; a missing file
 // reads like a file without sections.

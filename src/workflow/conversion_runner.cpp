@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/ini_file.h"
+#include "core/message_box.h"
 #include "core/settings_keys.h"
 #include "core/shut_down.h"
 #include "engine/component/viroza_vor.h"
@@ -64,9 +65,15 @@ void TConversionRunner::Start() {
     const TProfileFile profiles(env_.ProfileFile);
     TJobRun run(settings, profiles, *env_.Messages);
     const int code = settings.ReadInteger(settings::Section, settings::FormatCode, 1);
+    // A profile no conversion can use is said once, not for every row.
+    if (const std::string problem = profiles.Read(code).Problem(); !problem.empty()) {
+        env_.Messages->Show("Warning", "Profile " + std::to_string(code) + " " + problem, TMsgIcon::Warning,
+                            TMsgButtons::Ok);
+        return;
+    }
     for (const int row : rows) {
         list_.SetProgress(row, {});
-        const TRowJob built = run.Build(list_.Record(row), code);
+        TRowJob built = run.Build(list_.Record(row), code);
         if (!built.Job) {
             list_.SetProgress(row, "Cannot open", built.Error);
             continue;
@@ -123,7 +130,7 @@ void TConversionRunner::Terminated(const TTerminateInfo& info) {
         return;
     }
     const bool finished = info.Finished && !info.Failed;
-    const TRowOutcome outcome = RowOutcome(info.Finished, info.Failed, info.ErrorMessage);
+    const TRowOutcome outcome = RowOutcome(info.Finished, info.Failed, info.ErrorMessage, info.Warning);
     if (const int row = map_.RowOf(info.TaskIndex); row >= 0 && outcome.Changes)
         list_.SetProgress(row, outcome.Text, outcome.Tip);
     if (finished && progress_) progress_->SetBar(100);

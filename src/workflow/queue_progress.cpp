@@ -60,9 +60,9 @@ std::string ShortFileCaption(const std::string& path) {
     return path.substr(0, PrefixBytes(path, 44)) + ".." + Extension(path);
 }
 
-TRowOutcome RowOutcome(bool finished, bool failed, const std::string& error) {
+TRowOutcome RowOutcome(bool finished, bool failed, const std::string& error, const std::string& warning) {
     if (failed) return {true, "Failed", error};
-    if (finished) return {true, "100%", {}};
+    if (finished) return {true, "100%", warning};
     return {};
 }
 

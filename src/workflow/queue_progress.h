@@ -59,7 +59,8 @@ struct TRowOutcome {
     std::string Text;
     std::string Tip;
 };
-TRowOutcome RowOutcome(bool finished, bool failed, const std::string& error);
+// A finished row's tip carries the engine's warning (its source ended early).
+TRowOutcome RowOutcome(bool finished, bool failed, const std::string& error, const std::string& warning = {});
 
 // What follows the end of a task: the after-conversion actions run only when the last task of
 // the run finished, each as its box is checked.

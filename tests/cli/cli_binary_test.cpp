@@ -4,10 +4,17 @@
 
 #include <algorithm>
 
+#include <sys/mount.h>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <filesystem>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "child_process.h"
 #include "cli/job_json.h"
 #include "cli_run_support.h"
 #include "core/ini_file.h"
@@ -59,34 +66,55 @@ TOutputFacts Probe(const std::string& file) {
 
 class CliBinaryTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        clips_ = new testmedia::TTempFolder;
-        testmedia::MakeBarsAndTone(clips_->Path("bars.mp4"));
-        // Long enough that each of two conversions side by side reports progress several times.
-        testmedia::TMediaDescription longer = testmedia::BarsAndToneDescription();
-        longer.Seconds = 10.0;
-        testmedia::MakeMedia(longer, clips_->Path("long1.mp4"));
-        fs::copy_file(clips_->Path("long1.mp4"), clips_->Path("long2.mp4"));
-        testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
-        wide.Seconds = 1.0;
-        wide.Video->Width = 640;
-        wide.Video->Height = 360;
-        testmedia::MakeMedia(wide, clips_->Path("wide.mp4"));
-        // Opens and probes well, but an odd width cannot be padded in 4:2:0: it fails in the engine.
-        testmedia::TMediaDescription odd = testmedia::VideoOnlyDescription();
-        odd.Seconds = 1.0;
-        odd.Video->Width = 321;
-        odd.Video->Codec = "ffv1";
-        testmedia::MakeMedia(odd, clips_->Path("odd.mkv"));
-        testmedia::MakeTextFile(clips_->Path("notes.mp4"));
-    }
-    static void TearDownTestSuite() {
-        delete clips_;
-        clips_ = nullptr;
-    }
+    static void SetUpTestSuite() { clips_ = std::make_unique<testmedia::TTempFolder>(); }
+    static void TearDownTestSuite() { clips_.reset(); }
     void SetUp() override { ASSERT_TRUE(engine_.LoadLibraries()) << engine_.LastError(); }
 
-    static std::string Clip(const std::string& name) { return clips_->Path(name); }
+    // A generated clip, made when a test first asks for it (each test runs in a process of its own).
+    static std::string Clip(const std::string& name) {
+        const std::string path = clips_->Path(name);
+        if (!fs::exists(path)) MakeClip(name, path);
+        return path;
+    }
+    static void MakeClip(const std::string& name, const std::string& path) {
+        testmedia::TMediaDescription media = testmedia::BarsAndToneDescription();
+        if (name == "bars.mp4") {
+        } else if (name == "long1.mp4" || name == "long2.mp4" || name == "a/clip.mp4" ||
+                   name == "b/clip.mp4") {
+            // Long enough that each of two conversions side by side reports progress several times;
+            // the same name in two folders, for two programs writing into one.
+            media.Seconds = 10.0;
+            fs::create_directories(fs::path(path).parent_path());
+        } else if (name == "wide.mp4") {
+            media.Seconds = 1.0;
+            media.Video->Width = 640;
+            media.Video->Height = 360;
+        } else if (name == "odd.mkv") {
+            // An odd width, which 4:2:0 encoders cannot take: converted at the nearest even size.
+            media = testmedia::VideoOnlyDescription();
+            media.Seconds = 1.0;
+            media.Video->Width = 321;
+            media.Video->Codec = "ffv1";
+        } else if (name == "notes.mp4") {
+            testmedia::MakeTextFile(path);
+            return;
+        } else if (name == "cut.mkv") {
+            // Ends half way through its stated ten seconds.
+            media.Seconds = 10.0;
+            testmedia::MakeMedia(media, path);
+            testmedia::TruncateFile(path, 0.5);
+            return;
+        } else if (name == "large.mkv") {
+            // Large enough to fill a small disk.
+            media.Seconds = 10.0;
+            media.Video->Width = 720;
+            media.Video->Height = 576;
+            media.Audio[0].Channels = 2;
+        } else {
+            throw std::logic_error("no clip named " + name);
+        }
+        testmedia::MakeMedia(media, path);
+    }
 
     // The arguments every run gets: its own settings file and output folder, the shipped profiles.
     std::vector<std::string> Args(std::vector<std::string> more) const {
@@ -96,14 +124,12 @@ protected:
         return args;
     }
 
-    static testmedia::TTempFolder* clips_;
+    static inline std::unique_ptr<testmedia::TTempFolder> clips_;
     testmedia::TTempFolder folder_;
     const std::string settingsFile_ = folder_.Path("settings.ini");
     const std::string out_ = folder_.Path("out");
     TVIrozaVOR engine_;  // loads the libraries for the probe
 };
-
-testmedia::TTempFolder* CliBinaryTest::clips_ = nullptr;
 
 TEST_F(CliBinaryTest, ListsEveryProfileByCodeAndCaption) {
     const TCliResult result = RunCli({"--list-profiles"});
@@ -210,15 +236,52 @@ TEST_F(CliBinaryTest, TrimAndCropReachTheOutput) {
 }
 
 TEST_F(CliBinaryTest, FailingFilesExitWith1NamingTheReasonWhileTheOthersConvert) {
-    const TCliResult result =
-        RunCli(Args({"--profile", "2603", Clip("odd.mkv"), Clip("bars.mp4"), Clip("notes.mp4")}));
+    const TCliResult result = RunCli(
+        Args({"--profile", "2603", Clip("odd.mkv"), Clip("bars.mp4"), Clip("notes.mp4"), Clip("cut.mkv")}));
     EXPECT_EQ(result.Status, 1);
     EXPECT_TRUE(fs::exists(out_ + "/bars_(new).mp4"));
-    EXPECT_NE(result.Err.find("zarvex-cli: " + Clip("odd.mkv") + ": Error opening filters"),
+    EXPECT_EQ(Probe(out_ + "/odd_(new).mp4").Width, 320);
+    EXPECT_NE(result.Err.find("zarvex-cli: " + Clip("notes.mp4")), std::string::npos) << result.Err;
+    // A source that ends early converts what it has, and says so.
+    EXPECT_NE(result.Err.find("zarvex-cli: warning: " + Clip("cut.mkv") + ": End of file at"),
               std::string::npos)
         << result.Err;
-    EXPECT_NE(result.Err.find(Clip("notes.mp4")), std::string::npos) << result.Err;
-    EXPECT_EQ(result.OutLines().back(), "3 file(s): 1 converted, 2 failed");
+    EXPECT_NE(result.Out.find("WARNING " + Clip("cut.mkv")), std::string::npos) << result.Out;
+    EXPECT_EQ(result.OutLines().back(), "4 file(s): 3 converted, 1 failed");
+}
+
+// Each takes the name for itself alone: one gets the next free name, and both files play.
+TEST_F(CliBinaryTest, TwoProgramsWritingIntoOneFolderGetTwoNames) {
+    testmedia::TChildProcess first(ZARVEX_CLI, Args({"--profile", "1", Clip("a/clip.mp4")}),
+                                   folder_.Path("1.out"), folder_.Path("1.err"));
+    testmedia::TChildProcess second(ZARVEX_CLI, Args({"--profile", "1", Clip("b/clip.mp4")}),
+                                    folder_.Path("2.out"), folder_.Path("2.err"));
+    EXPECT_EQ(first.Wait(300), 0);
+    EXPECT_EQ(second.Wait(300), 0);
+    for (const char* name : {"/clip_(new).mp4", "/clip_(new_1).mp4"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(Probe(out_ + name).Seconds, 10.0, 0.2);
+    }
+}
+
+// A full disk fails the file with the system's words and leaves no half-written file behind,
+// whatever the container.
+TEST_F(CliBinaryTest, AFullDiskFailsTheFileInWordsAndLeavesNoPartOfIt) {
+    const std::string disk = folder_.Path("disk");
+    fs::create_directories(disk);
+    if (mount("zarvex-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    for (const char* code : {"1", "2500", "2609", "2704"}) {
+        SCOPED_TRACE(code);
+        const TCliResult result = RunCli({"--settings", settingsFile_, "--profile-file", ZARVEX_PROFILE_FILE,
+                                          "-o", disk, "--profile", code, Clip("large.mkv")});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_NE(result.Err.find("No space left on device"), std::string::npos) << result.Err;
+        EXPECT_TRUE(fs::is_empty(disk)) << "a part of the file was left";
+        for (const auto& left : fs::directory_iterator(disk))
+            fs::remove(left.path());
+    }
+    umount(disk.c_str());
 }
 
 TEST_F(CliBinaryTest, TwoJobsConvertTwoFilesAtOnceReportingJsonLines) {

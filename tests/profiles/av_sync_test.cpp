@@ -17,10 +17,10 @@
 #include "engine/component/viroza_vor.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
+#include "profiles/job_submission.h"
 #include "profiles/profile_file.h"
 #include "sync_marks.h"
 #include "test_media.h"
-#include "profiles/job_submission.h"
 
 namespace zarvex {
 namespace {
@@ -87,7 +87,7 @@ protected:
     std::string Convert(int code) {
         TlvFilesRecord row;
         row.SourceFile = clip_;
-        const TRowJob built = TJobRun(settings_, profiles_, messages_).Build(row, code);
+        TRowJob built = TJobRun(settings_, profiles_, messages_).Build(row, code);
         EXPECT_TRUE(built.Job) << built.Error;
         if (!built.Job) return {};
         const TSubmission submitted = SubmitJob(engine_, *built.Job);

@@ -31,6 +31,9 @@ TEST(FrameGeometryTest, LetterboxFitsThePictureWithEvenBars) {
         // 312 / (192 / 272) is 442 exactly; divided in doubles it comes out just below, 440 wide.
         {{312, 192}, {480, 272}, 0, 18, {444, 272}},
         {{1080, 1920}, {320, 240}, 0, 92, {136, 240}},
+        // However extreme the shape, some picture is left between the bars.
+        {{1000, 1}, {320, 240}, 118, 0, {320, 4}},
+        {{1, 1000}, {320, 240}, 0, 158, {4, 240}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Text(c.Source) + " to " + Text(c.Target));
@@ -134,5 +137,18 @@ TEST(FrameGeometryTest, PanAndScanAmountIsTheNearestEvenOne) {
     }
 }
 
+// What the encoders take: 4:2:0 pictures need both dimensions even.
+TEST(FrameGeometryTest, EvenFrameSizesRoundDownToAtLeastTwo) {
+    const struct {
+        TFrameSize Size, Even;
+    } cases[] = {
+        {{721, 405}, {720, 404}},
+        {{640, 480}, {640, 480}},
+        {{1, 1}, {2, 2}},
+        {{3, 1001}, {2, 1000}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EvenFrameSize(c.Size), c.Even) << Text(c.Size);
+}
 }  // namespace
 }  // namespace zarvex

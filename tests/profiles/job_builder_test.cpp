@@ -53,6 +53,7 @@ TEST_F(BuildJobTest, VideoJobCarriesEveryChoice) {
     input.StartTime = 0;
     TOutputOptions output = FreshOutput();
     output.FileName = kOutput;
+    output.NewFile = true;
     output.VideoCodec = "mpeg4";
     output.VideoBitrate = 768000;
     output.FrameRate = "25";
@@ -327,6 +328,7 @@ TEST_F(BuildJobTest, AudioOnlyJob) {
     input.ExtOptions = "vn=1";
     TOutputOptions output = FreshOutput();
     output.FileName = kOutput;
+    output.NewFile = true;
     output.AudioCodec = "libmp3lame";
     output.AudioBitrate = 192000;
     output.AudioSampleRate = 48000;

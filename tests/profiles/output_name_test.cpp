@@ -86,5 +86,26 @@ TEST_F(OutputNameTest, FolderThatCannotBeMadeFallsBackWithAWarning) {
     EXPECT_TRUE(fs::is_directory(fallback));
 }
 
+// A name the file system would refuse (over 255 bytes) keeps as much of the source's name as fits,
+// never half a character.
+TEST_F(OutputNameTest, ALongNameIsShortenedToFit) {
+    const struct {
+        std::string Stem;
+        std::string Kept;
+    } cases[] = {
+        {std::string(250, 'a'), std::string(255 - 10, 'a')},  // "_(new).mp4" is 10 bytes
+        {std::string(125, 'x') + "\xC3\xA9" + std::string(200, 'e'),
+         std::string(125, 'x') + "\xC3\xA9" + std::string(245 - 127, 'e')},
+        {std::string(244, 'x') + "\xC3\xA9", std::string(244, 'x')},  // "é" would be cut in half
+    };
+    for (const auto& c : cases) {
+        const std::string name = MakeOutputName("/videos/" + c.Stem + ".avi", ".mp4", settings_, messages_);
+        EXPECT_EQ(name, out_ + "/" + c.Kept + "_(new).mp4");
+        EXPECT_LE(fs::path(name).filename().string().size(), 255u);
+    }
+    Touch(out_ + "/" + cases[0].Kept + "_(new).mp4");
+    EXPECT_EQ(MakeOutputName("/videos/" + cases[0].Stem + ".avi", ".mp4", settings_, messages_),
+              out_ + "/" + std::string(255 - 12, 'a') + "_(new_1).mp4");
+}
 }  // namespace
 }  // namespace zarvex

@@ -215,7 +215,7 @@ TEST_P(ProfileConversionTest, ConvertsAClipIntoWhatTheProfilePromises) {
 
     TlvFilesRecord row;
     row.SourceFile = clips_->Path(expected.VideoCodec.empty() ? "tone.wav" : "bars.mp4");
-    const TRowJob built = TJobRun(settings_, profiles_, messages_).Build(row, code);
+    TRowJob built = TJobRun(settings_, profiles_, messages_).Build(row, code);
     ASSERT_TRUE(built.Job) << built.Error;
     EXPECT_TRUE(messages_.Boxes().empty()) << messages_.Boxes().front().Text;
     const TSubmission submitted = SubmitJob(engine_, *built.Job);

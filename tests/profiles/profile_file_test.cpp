@@ -58,5 +58,29 @@ TEST(ProfileFileTest, MissingKeysSectionsAndFilesReadAsTheDefaults) {
     fs::remove_all(pattern);
 }
 
+// A profile no conversion can use says why, before a file is written (an extension that could
+// reach outside the output folder included).
+TEST(ProfileFileTest, AProfileWithoutEncodersOrWithAnOddExtensionIsNotUsable) {
+    const struct {
+        std::string Format, FileExt, VideoEncoders, AudioEncoders;
+        std::string Problem;
+    } cases[] = {
+        {"mp4", "mp4", "h264", "aac", ""},
+        {"null", "mp3", "null", "mp3", ""},
+        {"null", "mp4", "null", "null", "is incomplete: it offers no encoder"},
+        {"mp4", "/../../x", "h264", "aac", "has an extension that is not a plain one: \"/../../x\""},
+        {"mp4", "..", "h264", "aac", "has an extension that is not a plain one: \"..\""},
+        {"mp4", "a/b", "h264", "aac", "has an extension that is not a plain one: \"a/b\""},
+        {"mp4", "", "h264", "aac", "has an extension that is not a plain one: \"\""},
+    };
+    for (const auto& c : cases) {
+        TProfileSection profile;
+        profile.Format = c.Format;
+        profile.FileExt = c.FileExt;
+        profile.Lists[static_cast<int>(TProfileList::VideoEncoder)] = c.VideoEncoders;
+        profile.Lists[static_cast<int>(TProfileList::AudioEncoder)] = c.AudioEncoders;
+        EXPECT_EQ(profile.Problem(), c.Problem) << c.FileExt;
+    }
+}
 }  // namespace
 }  // namespace zarvex

@@ -3,13 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/ini_file.h"
 #include "core/message_box.h"
 #include "core/settings_keys.h"
+#include "engine/component/viroza_vor.h"
 #include "job_test_support.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
+#include "profiles/job_submission.h"
 #include "test_media.h"
 
 namespace zarvex {
@@ -26,7 +29,7 @@ class RowJobTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         LoadEngineLibraries();
-        media_ = new testmedia::TTempFolder;
+        media_ = std::make_unique<testmedia::TTempFolder>();
         testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
         wide.Seconds = 1.0;
         wide.Video->Width = 640;
@@ -34,10 +37,7 @@ protected:
         testmedia::MakeMedia(wide, media_->Path("bars.mp4"));
         testmedia::MakeAudioOnly(media_->Path("tone.wav"));
     }
-    static void TearDownTestSuite() {
-        delete media_;
-        media_ = nullptr;
-    }
+    static void TearDownTestSuite() { media_.reset(); }
 
     void SetUp() override { settings_.WriteString(settings::Section, settings::OutputDir, out_); }
 
@@ -50,7 +50,7 @@ protected:
         return row;
     }
 
-    static testmedia::TTempFolder* media_;
+    static inline std::unique_ptr<testmedia::TTempFolder> media_;
     testmedia::TTempFolder folder_;
     std::string out_ = folder_.Path("out");
     TIniFile settings_{folder_.Path("settings.ini")};
@@ -58,8 +58,6 @@ protected:
     TScriptedMessageBox messages_;
     TJobRun run_{settings_, profiles_, messages_};
 };
-
-testmedia::TTempFolder* RowJobTest::media_ = nullptr;
 
 TEST_F(RowJobTest, Mp4DeviceProfileOnAFreshInstallation) {
     TlvFilesRecord row = Row(Media("bars.mp4"));
@@ -72,6 +70,7 @@ TEST_F(RowJobTest, Mp4DeviceProfileOnAFreshInstallation) {
     input.StartTime = 0;
     TOutputOptions output = FreshOutput();
     output.FileName = out_ + "/bars_(new).mp4";
+    output.NewFile = true;
     output.FileFormat = "ipod";
     output.VideoCodec = "libx264";
     output.VideoPreset = "libx264-ipod";
@@ -112,6 +111,7 @@ TEST_F(RowJobTest, DvdProfileWithTheUsersChoicesTrimAndCrop) {
     input.StartTime = 250000;
     TOutputOptions output = FreshOutput();
     output.FileName = out_ + "/bars_(new).mpg";
+    output.NewFile = true;
     output.Target = TTarget::Dvd;
     output.TargetNorm = TTargetNorm::Pal;
     output.VideoCodec = "mpeg2video";
@@ -153,6 +153,7 @@ TEST_F(RowJobTest, AudioProfileFromAudioAndVideoSources) {
         input.ExtOptions = "vn=1";
         TOutputOptions output = FreshOutput();
         output.FileName = out_ + c.Output;
+        output.NewFile = true;
         output.AudioCodec = "libmp3lame";
         output.AudioBitrate = 128000;
         output.AudioSampleRate = 44100;
@@ -190,6 +191,24 @@ TEST_F(RowJobTest, RowsOfOneRunGetDistinctOutputNames) {
     std::ofstream(out_ + "/bars_(new).mp4") << "converted";
     TJobRun next(settings_, profiles_, messages_);
     EXPECT_EQ(next.Build(first, kIpodH264).Job->OutputFile, out_ + "/bars_(new_1).mp4");
+}
+
+// Another program took the name between building the job and handing it to the engine: the job
+// moves on to the next free name and the other program's file is left alone.
+TEST_F(RowJobTest, AJobWhoseNameWasTakenMeanwhileMovesToTheNextFreeName) {
+    TlvFilesRecord row = Row(Media("bars.mp4"));
+    TRowJob built = run_.Build(row, kIpodH264);
+    ASSERT_TRUE(built.Job) << built.Error;
+    ASSERT_EQ(built.Job->OutputFile, out_ + "/bars_(new).mp4");
+    std::ofstream(built.Job->OutputFile) << "another program's file";
+
+    TVIrozaVOR engine;
+    const TSubmission submitted = SubmitJob(engine, *built.Job);
+    ASSERT_GE(submitted.TaskIndex, 0) << submitted.Error;
+    EXPECT_EQ(built.Job->OutputFile, out_ + "/bars_(new_1).mp4");
+    EXPECT_EQ(built.Job->Output.FileName, built.Job->OutputFile);
+    EXPECT_EQ(fs::file_size(out_ + "/bars_(new).mp4"), std::string("another program's file").size());
+    engine.ClearTasks();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 }
 
 namespace zarvex::testmedia {
@@ -39,8 +40,8 @@ bool Supports(const int* rates, int rate) {
 
 }  // namespace
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video, std::int64_t frameCount,
-                               bool attachedPicture)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video,
+                               std::int64_t frameCount, bool attachedPicture)
     : endPts_(frameCount), pattern_(video.Pattern) {
     const AVCodec* codec = FindEncoder(video.Codec, DefaultVideoCodec(output->oformat));
     stream_ = avformat_new_stream(output, nullptr);
@@ -54,6 +55,12 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription&
     encoder_->time_base = av_inv_q(encoder_->framerate);
     encoder_->sample_aspect_ratio = {video.SampleAspectNum, video.SampleAspectDen};
     stream_->sample_aspect_ratio = encoder_->sample_aspect_ratio;
+    if (video.Rotation != 0) {
+        auto* matrix = reinterpret_cast<std::int32_t*>(
+            av_stream_new_side_data(stream_, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(std::int32_t)));
+        if (!matrix) throw std::runtime_error("out of memory");
+        av_display_rotation_set(matrix, video.Rotation);
+    }
     // A key frame each second's worth of frames; no B-frames, so packets come out in display order.
     encoder_->gop_size = std::max(1, static_cast<int>(std::lround(av_q2d(encoder_->framerate))));
     encoder_->max_b_frames = 0;
@@ -76,7 +83,8 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription&
     Check(av_frame_get_buffer(frame_.get(), 0), "picture buffer");
 }
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio, std::int64_t sampleCount)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio,
+                               std::int64_t sampleCount)
     : nextPts_(std::llround(audio.StartSeconds * audio.SampleRate)),
       endPts_(nextPts_ + sampleCount),
       toneHz_(audio.ToneHz),

@@ -49,6 +49,9 @@ struct TVideoDescription {
     std::string Codec;     // encoder name; empty: see the defaults above
     std::string Language;  // "language" tag of the stream; empty: none
     TPattern Pattern = TPattern::BarsAndTone;
+    // How far a player turns the pictures clockwise to show them (a phone's "rotate" tag, written
+    // as the stream's display matrix): 0, 90, 180 or 270.
+    int Rotation = 0;
 };
 
 struct TAudioDescription {

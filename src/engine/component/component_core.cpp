@@ -90,7 +90,12 @@ bool TComponentCore::SetOutputFile(int taskIndex, const std::string& fileName,
             return false;
         }
         std::optional<TOutputDefaults> defaults;
-        bool join = false;
+        bool join = false, newFile = false;
+        if (options && options->Join) {
+            // The run could not do it: refused now, not when the run starts.
+            lastError_ = kJoiningRefused;
+            return false;
+        }
         if (options) {
             TOutputOptions record = *options;
             if (record.FileName.empty()) record.FileName = fileName;
@@ -98,10 +103,11 @@ bool TComponentCore::SetOutputFile(int taskIndex, const std::string& fileName,
             defaults.emplace(ApplyOutputOptions(task, record));
             if (record.CustomHook) task.ConnectHook();
             join = record.Join;
+            newFile = record.NewFile;
         } else {
             task.ResetOutputOptions();
         }
-        if (task.CreateOutput(fileName, join) < 0) {
+        if (task.CreateOutput(fileName, join, newFile) < 0) {
             lastError_ = task.LastError();
             task.ResetOutputOptions();
             return false;

@@ -42,6 +42,7 @@ struct TTerminateInfo {
     bool Finished = false;  // reached the end without a stop request (true in the final event)
     bool Failed = false;
     std::string ErrorMessage;
+    std::string Warning;  // a finished task's remark on its output: the source ended early
 };
 
 using TProgressEvent = std::function<void(TCustomVIrozaVOR& sender, const TTaskProgressInfo& info)>;

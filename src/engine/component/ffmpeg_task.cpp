@@ -116,7 +116,7 @@ void TFFmpeg::Run() {
         Fail(error.what());
     }
     try {
-        ReleaseFiles();
+        ReleaseFiles(failed_);
     } catch (const std::exception& error) {
         Fail(error.what());
     }
@@ -128,7 +128,7 @@ void TFFmpeg::Run() {
 }
 
 void TFFmpeg::FailToStart(const std::string& text) {
-    ReleaseFiles();
+    ReleaseFiles(true);
     Fail(text);
     Terminate();
 }

@@ -74,6 +74,7 @@ constexpr TRecordField<O> kOutputFields[] = {
     {"TargetDefaultNorm", &O::TargetDefaultNorm},
     {"CustomHook", &O::CustomHook},
     {"Join", &O::Join},
+    {"NewFile", &O::NewFile},
     {"ExtOptions", &O::ExtOptions},
     {"Reserved4", &O::Reserved4},
     {"Reserved5", &O::Reserved5},

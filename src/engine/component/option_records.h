@@ -85,6 +85,7 @@ struct TOutputOptions {
     TTargetNorm TargetDefaultNorm = TTargetNorm::Pal;  // Pal, else NTSC: used when detection fails
     bool CustomHook = false;  // raise the per-frame hook for every decoded video frame
     bool Join = false;        // join several inputs one after another into this output
+    bool NewFile = false;     // create the file anew: a name that is taken fails ("File exists")
     std::string ExtOptions;   // further options and extra streams
     int Reserved4 = 0, Reserved5 = 0;
 };

@@ -39,6 +39,9 @@ std::string ErrorMessage(int code) {
     for (const auto& entry : kErrorTexts) {
         if (entry.Code == code) return entry.Text;
     }
+    // The system's words for the rest ("No space left on device", "File name too long", ...).
+    char text[AV_ERROR_MAX_STRING_SIZE * 2] = {};
+    if (av_strerror(code, text, sizeof text) == 0 && text[0]) return text;
     return "Error number " + std::to_string(code) + " occurred";
 }
 

@@ -1,4 +1,8 @@
 // Creating an output file: its format, first streams, metadata, and the file opened for writing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -83,16 +87,16 @@ private:
 
 }  // namespace
 
-int TCustomFFmpeg::CreateOutput(const std::string& fileName, bool join) {
+int TCustomFFmpeg::CreateOutput(const std::string& fileName, bool join, bool newFile) {
     try {
-        return CreateOutputFile(fileName, join);
+        return CreateOutputFile(fileName, join, newFile);
     } catch (const FFmpegException& error) {
         lastError_ = error.what();
         return -1;
     }
 }
 
-int TCustomFFmpeg::CreateOutputFile(const std::string& fileName, bool join) {
+int TCustomFFmpeg::CreateOutputFile(const std::string& fileName, bool join, bool newFile) {
     if (joining_) throw FFmpegException("Cannot join more than one output file.");
     TOptionState& state = options_.State();
     const TOutputSettings taken = options_.TakeOutputSettings();
@@ -126,10 +130,18 @@ int TCustomFFmpeg::CreateOutputFile(const std::string& fileName, bool join) {
         throw FFmpegException(fileName + ": Number syntax expected in filename");
     if (!(format->flags & AVFMT_NOFILE)) {
         std::error_code error;
-        const bool existed = std::filesystem::exists(fileName, error);
+        const bool existed =
+            !newFile && std::filesystem::exists(std::filesystem::symlink_status(fileName, error));
+        // Taken exclusively, so that two programs given the same free name never write one file:
+        // the one that comes second fails with "File exists" and has no file of its own.
+        if (!existed) {
+            const int created = open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (created < 0) throw FFmpegException(ErrorText(fileName, AVERROR(errno)));
+            close(created);
+            rollback.CreatedFile(fileName);
+        }
         if (const int opened = avio_open(&output->pb, output->url, AVIO_FLAG_WRITE); opened < 0)
             throw FFmpegException(ErrorText(fileName, opened));
-        if (!existed) rollback.CreatedFile(fileName);
         file->CreatedFile = !existed;
     }
 

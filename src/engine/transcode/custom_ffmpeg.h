@@ -30,6 +30,8 @@
 
 namespace zarvex {
 
+inline constexpr const char* kJoiningRefused = "Joining inputs into one output is not supported";
+
 class TCustomFFmpeg : public TFFBaseComponent, public IOptionHost {
 public:
     TCustomFFmpeg();
@@ -48,7 +50,9 @@ public:
     // Returns the number of output files, the new one being the last (1 or more), or -1 with
     // LastError set; a failed output leaves nothing behind. With join and more than one input the
     // inputs are written one after another into this file, which then has one entry per input.
-    int CreateOutput(const std::string& fileName, bool join);
+    // (A run refuses a joined output with kJoiningRefused.) With newFile the file is created
+    // exclusively: a name that is taken fails with "File exists" instead of being overwritten.
+    int CreateOutput(const std::string& fileName, bool join, bool newFile = false);
 
     // Adds a stream to output file outputNumber (1 for the first, as CreateOutput counts), using up
     // the kind's codec name and stream copy setting.
@@ -62,14 +66,18 @@ public:
     void Transcode();
     // The last Transcode reached the end of its inputs without a stop request.
     bool Finished() const { return finished_; }
+    // What the last run that finished says of its output: the source ended before its stated
+    // length, so the output is shorter. Empty when nothing.
+    const std::string& Warning() const { return warning_; }
     TRunControl& Control() { return control_; }
     // The receiver of the run's events; not owned, nullptr for none.
     void SetEvents(ITranscodeEvents* events) { events_ = events; }
     // Least time between two progress reports, microseconds (500 000 unless set).
     void SetProgressInterval(std::int64_t microseconds) { progressInterval_ = microseconds; }
-    // Closes every output file, deleting one of size 0 that this task created, and every input
-    // after telling the events receiver. Safe to call more than once.
-    void ReleaseFiles();
+    // Closes every output file, deleting one of size 0 that this task created (after a failed
+    // run, any this task created), and every input after telling the events receiver. Safe to
+    // call more than once.
+    void ReleaseFiles(bool failed = false);
 
     const std::string& LastError() const { return lastError_; }
     // Microseconds; -1 when unknown.
@@ -95,7 +103,7 @@ protected:
 
 private:
     void OpenInputFile(const std::string& fileName);
-    int CreateOutputFile(const std::string& fileName, bool join);
+    int CreateOutputFile(const std::string& fileName, bool join, bool newFile);
     TOutputFile& OutputOf(int outputNumber);
     void AddVideoStream(TOutputFile& file);
     void AddAudioStream(TOutputFile& file);
@@ -109,6 +117,7 @@ private:
     bool joining_ = false;
     bool filterMode_ = false;
     bool finished_ = false;
+    std::string warning_;
     TRunControl control_;
     ITranscodeEvents* events_ = nullptr;
     std::int64_t progressInterval_ = 500000;

@@ -1,8 +1,10 @@
 #include "engine/transcode/input_parameters.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/options/private_options.h"
+#include "engine/services/display_rotation.h"
 #include "engine/services/ff_logger.h"
 
 extern "C" {
@@ -63,6 +65,11 @@ void TakeVideoParameters(TOptionState& state, const AVStream* stream, const AVCo
     if (decoder->lowres > 0) {
         state.FrameWidth >>= decoder->lowres;
         state.FrameHeight >>= decoder->lowres;
+    }
+    // The engine turns pictures upright before anything else, so sizes are those of the upright picture.
+    if (TurnsSideways(DisplayRotation(stream))) {
+        std::swap(state.FrameWidth, state.FrameHeight);
+        state.FrameAspectRatio = 1.0 / state.FrameAspectRatio;
     }
 
     // The codec's own idea of the rate is the average one the demuxer measured.

@@ -159,16 +159,17 @@ void TTranscodeRun::Loop() {
     }
 }
 
-void TTranscodeRun::ReportShortInput(const TInputFile& input, std::int64_t reached) const {
+void TTranscodeRun::ReportShortInput(const TInputFile& input, std::int64_t reached) {
     // The demuxers end a cut file like a whole one; its stated duration tells the difference.
     const AVFormatContext* context = input.Context.get();
     if (!IsSet(reached) || context->duration == AV_NOPTS_VALUE || context->duration <= 0) return;
     const std::int64_t start = IsSet(context->start_time) ? context->start_time : 0;
     const std::int64_t margin = std::max<std::int64_t>(AV_TIME_BASE, context->duration / 20);
     if (reached >= start + context->duration - margin) return;
-    TFFLogger::Instance().Log(sender_, llError,
-                              input.FileName + ": End of file at " + TimeText(reached - start) + " of " +
-                                  TimeText(context->duration) + " (the file is incomplete)");
+    const std::string text = input.FileName + ": End of file at " + TimeText(reached - start) + " of " +
+                             TimeText(context->duration) + " (the file is incomplete)";
+    TFFLogger::Instance().Log(sender_, llError, text);
+    warnings_.push_back(text);
 }
 
 void TTranscodeRun::HandlePacket(int fileIndex, AVPacket* packet) {

@@ -10,13 +10,16 @@
 #include <string_view>
 
 #include "engine/services/codec_lock.h"
+#include "engine/services/display_rotation.h"
 #include "engine/services/ff_logger.h"
 #include "engine/services/ffmpeg_exception.h"
 #include "engine/services/file_url.h"
 #include "engine/services/text_functions.h"
+#include "engine/transcode/custom_ffmpeg.h"
 #include "engine/transcode/transcode_run.h"
 
 extern "C" {
+#include <libavutil/imgutils.h>
 #include <libavutil/time.h>
 }
 
@@ -24,9 +27,27 @@ namespace zarvex {
 
 namespace {
 
+// The widest and tallest picture the encoders here take (H.264's limit at its highest level).
+constexpr int kLargestFrameSide = 16384;
+
 // For the messages' "(%s)": the text lives until the end of the full expression.
 std::string TypeName(AVMediaType type) {
     return MediaTypeName(type);
+}
+
+// What the libraries would only call invalid data: a crop that leaves no picture, and sizes no
+// encoder takes.
+void CheckPictureSize(int sourceWidth, int sourceHeight, const TCropBands& bands, int width, int height) {
+    if (sourceWidth - bands.Left - bands.Right <= 0 || sourceHeight - bands.Top - bands.Bottom <= 0)
+        throw FFmpegException(
+            FormatText("The crop leaves no picture: %dx%d less %d and %d columns, %d and %d rows",
+                       sourceWidth, sourceHeight, bands.Left, bands.Right, bands.Top, bands.Bottom));
+    if (width <= 0 || height <= 0 ||
+        av_image_check_size(static_cast<unsigned>(width), static_cast<unsigned>(height), 0, nullptr) < 0 ||
+        width > kLargestFrameSide || height > kLargestFrameSide)
+        throw FFmpegException(
+            FormatText("The frame size %dx%d is more than the encoders take (at most %dx%d)", width, height,
+                       kLargestFrameSide, kLargestFrameSide));
 }
 
 bool IsAttachedPicture(const AVStream* stream) {
@@ -90,8 +111,7 @@ void TTranscodeRun::Fail(const std::string& text) {
 
 void TTranscodeRun::Prepare() {
     for (std::size_t i = 1; i < outputs_.size(); ++i) {
-        if (outputs_[i] == outputs_[i - 1])
-            throw FFmpegException("Joining inputs into one output is not supported");
+        if (outputs_[i] == outputs_[i - 1]) throw FFmpegException(kJoiningRefused);
     }
     BuildInputTable();
     BuildOutputTable();
@@ -297,19 +317,27 @@ void TTranscodeRun::PrepareCopy(TOutputStreamState& out) {
 
 void TTranscodeRun::PrepareVideoEncoding(TOutputStreamState& out) {
     AVCodecContext* encoder = out.Encoder;
-    const AVCodecContext* decoder = inputStreams_[static_cast<std::size_t>(out.Source)].Decoder;
+    const TInputStreamState& in = inputStreams_[static_cast<std::size_t>(out.Source)];
+    const AVCodecContext* decoder = in.Decoder;
     if (encoder->pix_fmt == AV_PIX_FMT_NONE)
         throw FFmpegException("Video pixel format is unknown, stream cannot be encoded");
     const TOptionState& state = State();
     const TCropBands bands{state.CropTop, state.CropBottom, state.CropLeft, state.CropRight};
     const int flags = options_.Generic().ScalerFlags();
-    const int croppedWidth = decoder->width - bands.Left - bands.Right;
-    const int croppedHeight = decoder->height - bands.Top - bands.Bottom;
+    // Pictures a player shows turned are turned upright first; the crop and the size are those of
+    // the upright picture.
+    const int rotation = DisplayRotation(in.Stream);
+    const bool sideways = TurnsSideways(rotation);
+    const int uprightWidth = sideways ? decoder->height : decoder->width;
+    const int uprightHeight = sideways ? decoder->width : decoder->height;
+    const int croppedWidth = uprightWidth - bands.Left - bands.Right;
+    const int croppedHeight = uprightHeight - bands.Top - bands.Bottom;
+    CheckPictureSize(uprightWidth, uprightHeight, bands, encoder->width, encoder->height);
     if (croppedWidth != encoder->width || croppedHeight != encoder->height ||
         decoder->pix_fmt != encoder->pix_fmt)
         encoder->bits_per_raw_sample = 0;
 
-    if (!filterMode_) {
+    if (!filterMode_ && rotation == 0) {
         out.Scaler = std::make_unique<TCropScaler>(bands, decoder->width, decoder->height, encoder->width,
                                                    encoder->height, encoder->pix_fmt, flags);
         return;
@@ -319,6 +347,7 @@ void TTranscodeRun::PrepareVideoEncoding(TOutputStreamState& out) {
     setup.InputHeight = decoder->height;
     setup.InputFormat = decoder->pix_fmt;
     setup.InputSampleAspect = decoder->sample_aspect_ratio;
+    setup.Rotation = rotation;
     setup.CropTop = bands.Top;
     setup.CropBottom = bands.Bottom;
     setup.CropLeft = bands.Left;

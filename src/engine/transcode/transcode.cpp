@@ -1,4 +1,5 @@
 // TCustomFFmpeg's run: the transcode itself and the release of every file afterwards.
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -10,12 +11,13 @@ namespace zarvex {
 
 namespace {
 
-// An output that received nothing is removed, but only a plain file this task made: never a
-// device, a pipe, or a file that was there before.
-void RemoveIfEmpty(const std::string& fileName) {
+// An output that received nothing, or whatever a failed run left, is removed; but only a plain
+// file this task made: never a device, a pipe, or a file that was there before. A stopped run's
+// output stays, finished as far as it got.
+void RemoveCreated(const std::string& fileName, bool failed) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(fileName, error) &&
-        std::filesystem::file_size(fileName, error) == 0 && !error)
+    if (!std::filesystem::is_regular_file(fileName, error)) return;
+    if (failed || (std::filesystem::file_size(fileName, error) == 0 && !error))
         std::filesystem::remove(fileName, error);
 }
 
@@ -26,23 +28,28 @@ void TCustomFFmpeg::Transcode() {
     // Runs last, after the run below has closed its codecs, whatever happened.
     struct TRelease {
         TCustomFFmpeg& Task;
-        ~TRelease() { Task.ReleaseFiles(); }
+        const int Exceptions = std::uncaught_exceptions();
+        // Leaving by an exception is a failed run: what it wrote is no file to keep.
+        ~TRelease() { Task.ReleaseFiles(std::uncaught_exceptions() > Exceptions); }
     } release{*this};
     if (outputs_.empty()) throw FFmpegException("At least one output file must be specified");
     if (inputs_.empty()) throw FFmpegException("At least one input file must be specified");
     const TRunSetup setup{options_,          inputs_,           outputs_,    control_, events_,
                           progressInterval_, expectedDuration_, filterMode_, this};
     TTranscodeRun run(setup);
+    warning_.clear();
     finished_ = run.Run();
+    for (const std::string& warning : run.Warnings())
+        warning_ += (warning_.empty() ? "" : "; ") + warning;
 }
 
-void TCustomFFmpeg::ReleaseFiles() {
+void TCustomFFmpeg::ReleaseFiles(bool failed) {
     for (const std::shared_ptr<TOutputFile>& file : outputs_) {
         if (!file->Context) continue;  // a joined file comes once per input
         const bool onDisk = !(file->Context->oformat->flags & AVFMT_NOFILE);
         file->Streams.clear();
         file->Context.reset();  // closes the file
-        if (onDisk && file->CreatedFile) RemoveIfEmpty(file->FileName);
+        if (onDisk && file->CreatedFile) RemoveCreated(file->FileName, failed);
     }
     outputs_.clear();
     for (std::size_t i = 0; i < inputs_.size(); ++i) {

@@ -120,6 +120,8 @@ public:
     bool Run();
 
     const TRunCounters& Counters() const { return counters_; }
+    // What a run that reached its end has to say about its output (an input that ended early).
+    const std::vector<std::string>& Warnings() const { return warnings_; }
 
 private:
     // run_preparation.cpp
@@ -150,7 +152,7 @@ private:
     void Loop();
     int ChooseInput(const std::vector<char>& noPacket, const std::vector<char>& ended) const;
     void HandlePacket(int fileIndex, AVPacket* packet);
-    void ReportShortInput(const TInputFile& input, std::int64_t reached) const;
+    void ReportShortInput(const TInputFile& input, std::int64_t reached);
     int OutputPacket(TInputStreamState& in, AVPacket* packet);
     int DecodeVideo(TInputStreamState& in, const AVPacket* packet);
     int DecodeAudio(TInputStreamState& in, const AVPacket* packet);
@@ -201,6 +203,7 @@ private:
     std::vector<TOutputStreamState> outputStreams_;
     TRunCounters counters_;
     bool mappingReported_ = false;
+    std::vector<std::string> warnings_;
 
     std::int64_t startTime_ = 0;  // wall clock, microseconds
     std::int64_t lastReport_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/services/ascii_text.h"
+#include "engine/services/display_rotation.h"
 #include "engine/services/error_text.h"
 #include "engine/services/ffmpeg_exception.h"
 
@@ -19,6 +20,25 @@ namespace zarvex {
 namespace {
 
 constexpr AVRational kMicroseconds{1, 1000000};
+
+// The filters that turn pictures clockwise by a rotation.
+struct TTurnStep {
+    const char* Filter;
+    const char* Name;
+    const char* Arguments;
+};
+std::vector<TTurnStep> TurnSteps(int rotation) {
+    switch (rotation) {
+        case 90:
+            return {{"transpose", "turn", "dir=clock"}};
+        case 180:
+            return {{"hflip", "turn", ""}, {"vflip", "turn2", ""}};
+        case 270:
+            return {{"transpose", "turn", "dir=cclock"}};
+        default:
+            return {};
+    }
+}
 
 void Check(int result, const char* what) {
     if (result < 0) throw FFmpegException(ErrorText(what, result));
@@ -102,8 +122,16 @@ void TVideoFilterGraph::Configure(const TFilterGraphSetup& setup) {
           "buffersink");
 
     AVFilterContext* last = source_;
-    const int croppedWidth = setup.InputWidth - setup.CropLeft - setup.CropRight;
-    const int croppedHeight = setup.InputHeight - setup.CropTop - setup.CropBottom;
+    for (const TTurnStep& step : TurnSteps(setup.Rotation)) {
+        AVFilterContext* turn = AddFilter(graph, step.Filter, step.Name, step.Arguments);
+        Check(avfilter_link(last, 0, turn, 0), step.Name);
+        last = turn;
+    }
+    const bool sideways = TurnsSideways(setup.Rotation);
+    const int uprightWidth = sideways ? setup.InputHeight : setup.InputWidth;
+    const int uprightHeight = sideways ? setup.InputWidth : setup.InputHeight;
+    const int croppedWidth = uprightWidth - setup.CropLeft - setup.CropRight;
+    const int croppedHeight = uprightHeight - setup.CropTop - setup.CropBottom;
     if (setup.CropTop || setup.CropBottom || setup.CropLeft || setup.CropRight) {
         std::snprintf(args, sizeof args, "w=%d:h=%d:x=%d:y=%d", croppedWidth, croppedHeight, setup.CropLeft,
                       setup.CropTop);
@@ -135,14 +163,19 @@ void TVideoFilterGraph::Configure(const TFilterGraphSetup& setup) {
 
 void TVideoFilterGraph::Reconfigure(int width, int height, AVPixelFormat format) {
     TFilterGraphSetup setup = setup_;
-    // The bands follow the picture in proportion, on even lines and columns.
+    // The bands follow the upright picture in proportion, on even lines and columns.
     const auto scaled = [](int band, int size, int reference) {
         return reference > 0 ? (band * size / reference) & ~1 : band;
     };
-    setup.CropTop = scaled(setup_.CropTop, height, setup_.InputHeight);
-    setup.CropBottom = scaled(setup_.CropBottom, height, setup_.InputHeight);
-    setup.CropLeft = scaled(setup_.CropLeft, width, setup_.InputWidth);
-    setup.CropRight = scaled(setup_.CropRight, width, setup_.InputWidth);
+    const bool sideways = TurnsSideways(setup_.Rotation);
+    const int oldHeight = sideways ? setup_.InputWidth : setup_.InputHeight;
+    const int oldWidth = sideways ? setup_.InputHeight : setup_.InputWidth;
+    const int newHeight = sideways ? width : height;
+    const int newWidth = sideways ? height : width;
+    setup.CropTop = scaled(setup_.CropTop, newHeight, oldHeight);
+    setup.CropBottom = scaled(setup_.CropBottom, newHeight, oldHeight);
+    setup.CropLeft = scaled(setup_.CropLeft, newWidth, oldWidth);
+    setup.CropRight = scaled(setup_.CropRight, newWidth, oldWidth);
     setup.InputWidth = width;
     setup.InputHeight = height;
     setup.InputFormat = format;

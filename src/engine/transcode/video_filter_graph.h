@@ -1,8 +1,8 @@
 #pragma once
 
-// The filter graph of one video output stream in filter mode ("vf"): buffer source "src" (time
-// base 1/1000000) -> optional crop -> optional scale -> the user's chain -> buffersink "out",
-// which accepts the encoder's pixel format only.
+// The filter graph of one video output stream in filter mode ("vf", or a source shown turned):
+// buffer source "src" (time base 1/1000000) -> optional turn upright -> optional crop -> optional
+// scale -> the user's chain -> buffersink "out", which accepts the encoder's pixel format only.
 
 #include <string>
 
@@ -16,6 +16,9 @@ struct TFilterGraphSetup {
     int InputHeight = 0;
     AVPixelFormat InputFormat = AV_PIX_FMT_NONE;
     AVRational InputSampleAspect{0, 1};
+    // Clockwise turn that makes the pictures upright (0, 90, 180, 270), done first: the crop, the
+    // size and the chain are those of the upright picture.
+    int Rotation = 0;
     // Legacy crop bands, taken off first.
     int CropTop = 0;
     int CropBottom = 0;

@@ -1,5 +1,7 @@
 // Building tasks: inputs, outputs, the records they keep, and the operations refused while busy.
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "component_fixture.h"
@@ -78,6 +80,32 @@ TEST_F(TasksTest, TwentyOutputsAtMost) {
         ASSERT_TRUE(engine_.SetOutputFile(0, Out("out" + std::to_string(i) + ".mkv"))) << engine_.LastError();
     EXPECT_FALSE(engine_.SetOutputFile(0, Out("out20.mkv")));
     EXPECT_EQ(engine_.LastError(), "max output files 20 reached");
+}
+
+// Refused when the job is handed over, not when the run starts: the run could not do it.
+TEST_F(TasksTest, JoiningIsRefusedWhenTheOutputIsSet) {
+    ASSERT_EQ(engine_.AddTask(Media().Bars), 0);
+    TOutputOptions options = Mpeg4Output();
+    options.Join = true;
+    EXPECT_FALSE(engine_.SetOutputFile(0, Out("joined.mkv"), &options));
+    EXPECT_EQ(engine_.LastError(), "Joining inputs into one output is not supported");
+    EXPECT_FALSE(std::filesystem::exists(Out("joined.mkv")));
+}
+
+// A new file is never written over: two programs given one free name must not share one file.
+TEST_F(TasksTest, ANewFileWhoseNameIsTakenIsRefusedAndTheOtherFileKept) {
+    ASSERT_EQ(engine_.AddTask(Media().Bars), 0);
+    std::ofstream(Out("taken.mkv")) << "another program's file";
+    TOutputOptions options = Mpeg4Output();
+    options.NewFile = true;
+    EXPECT_FALSE(engine_.SetOutputFile(0, Out("taken.mkv"), &options));
+    EXPECT_EQ(engine_.LastError(), Out("taken.mkv") + ": File exists");
+    std::ifstream kept(Out("taken.mkv"));
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "another program's file");
+
+    EXPECT_TRUE(engine_.SetOutputFile(0, Out("free.mkv"), &options)) << engine_.LastError();
 }
 
 TEST_F(TasksTest, TaskWhoseOutputFailedReportsItWhenStarted) {

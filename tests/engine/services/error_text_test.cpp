@@ -13,7 +13,7 @@ namespace {
 
 TEST(ErrorTextTest, PrefixesTheTextWithTheGivenName) {
     EXPECT_EQ(ErrorText("/home/me/in.avi", AVERROR(ENOENT)), "/home/me/in.avi: No such file or directory");
-    EXPECT_EQ(ErrorText("out.mp4", AVERROR(E2BIG)), "out.mp4: Error number -7 occurred");
+    EXPECT_EQ(ErrorText("out.mp4", AVERROR(ENOSPC)), "out.mp4: No space left on device");
 }
 
 TEST(ErrorTextTest, LibraryCodesWithTheSameMeaningShareOneText) {
@@ -35,10 +35,23 @@ TEST(ErrorTextTest, LibraryCodesWithTheSameMeaningShareOneText) {
         EXPECT_EQ(ErrorMessage(c.Code), c.Text) << c.Code;
 }
 
-TEST(ErrorTextTest, UnknownCodesShowTheirNumber) {
-    EXPECT_EQ(ErrorMessage(AVERROR(EAGAIN)), "Error number -11 occurred");
-    EXPECT_EQ(ErrorMessage(AVERROR_DECODER_NOT_FOUND),
-              "Error number " + std::to_string(AVERROR_DECODER_NOT_FOUND) + " occurred");
+// Every other code in words, the system's for its errors: a full disk or a name that is too long
+// must not reach the user as a number.
+TEST(ErrorTextTest, OtherCodesAreTheSystemsOrTheLibrariesWords) {
+    const struct {
+        int Code;
+        const char* Text;
+    } cases[] = {
+        {AVERROR(ENOSPC), "No space left on device"},
+        {AVERROR(ENAMETOOLONG), "File name too long"},
+        {AVERROR(EISDIR), "Is a directory"},
+        {AVERROR(EROFS), "Read-only file system"},
+        {AVERROR(EEXIST), "File exists"},
+        {AVERROR_DECODER_NOT_FOUND, "Decoder not found"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorMessage(c.Code), c.Text) << c.Code;
+    EXPECT_EQ(ErrorMessage(-123456789), "Error number -123456789 occurred");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "media_reading.h"
 #include "transcode_test_support.h"
 
 namespace zarvex::test {
@@ -40,20 +41,9 @@ struct TFileSummary {
 };
 TFileSummary Summarize(const std::string& path);
 
-// A decoded picture as RGB.
-struct TPicture {
-    double Seconds = 0;
-    int Width = 0;
-    int Height = 0;
-    int Stride = 0;  // bytes per row
-    std::vector<std::uint8_t> Rgb;
-    testmedia::TRgb At(int x, int y) const;
-};
-// Every picture of the first video stream.
-std::vector<TPicture> DecodePictures(const std::string& path);
-
-// Whether two colours are within the tolerance of lossy coding.
-bool Near(const testmedia::TRgb& actual, const testmedia::TRgb& expected);
+using testmedia::DecodePictures;
+using testmedia::Near;
+using testmedia::TPicture;
 
 // Runs the task; "" when it succeeded, else the failure text.
 std::string RunTask(TCustomFFmpeg& task);
@@ -67,7 +57,3 @@ struct TTaskSetup {
 void Prepare(TCustomFFmpeg& task, const TTaskSetup& setup);
 
 }  // namespace zarvex::test
-
-namespace zarvex::testmedia {
-void PrintTo(const TRgb& colour, std::ostream* out);
-}  // namespace zarvex::testmedia
