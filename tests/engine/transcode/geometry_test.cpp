@@ -96,5 +96,12 @@ TEST_F(GeometryTest, LetterboxAndCropComeOutWhereTheyShould) {
     }
 }
 
+// Sizes no encoder takes are said in words, not as the filters' "Invalid data".
+TEST_F(GeometryTest, AFrameSizeBeyondTheEncodersIsRefusedInWords) {
+    TCustomFFmpeg task;
+    Prepare(task, {RunMedia().Wide, {{"s", "100000x100000"}}, folder_.Path("huge.mkv")});
+    EXPECT_EQ(RunTask(task),
+              "The frame size 100000x100000 is more than the encoders take (at most 16384x16384)");
+}
 }  // namespace
 }  // namespace zarvex::test
