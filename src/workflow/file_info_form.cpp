@@ -18,24 +18,31 @@ namespace {
 
 constexpr int kWidth = 420;
 constexpr int kHeight = 460;
-constexpr int kShortNameWidth = 270;
+constexpr int kCaptionWidth = 86;  // one column for both groups, so their boxes line up
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QLabel* Caption(const char* text, QWidget* parent) {
+    auto* caption = new QLabel(QString::fromLatin1(text), parent);
+    caption->setFixedWidth(kCaptionWidth);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return caption;
 }
 
 QLineEdit* ValueBox(QFormLayout* form, const char* caption, const char* name, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(true);
-    form->addRow(QString::fromLatin1(caption), box);
+    box->setFocusPolicy(Qt::ClickFocus);
+    form->addRow(Caption(caption, parent), box);
     return box;
 }
 
 QFormLayout* Group(QVBoxLayout* layout, const char* caption, QWidget* parent) {
     auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
     auto* form = new QFormLayout(group);
-    form->setLabelAlignment(Qt::AlignRight);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setHorizontalSpacing(12);
     form->setContentsMargins(20, 12, 30, 12);
@@ -64,6 +71,8 @@ TfrmFileInfo::TfrmFileInfo(std::function<void(const std::string&)> log, QWidget*
     lblSourceName_->setObjectName(QStringLiteral("lblSourceName"));
     lblFileLength_ = new QLabel(this);
     lblFileLength_->setObjectName(QStringLiteral("lblFileLength"));
+    // The name is shortened by its own rule; the label only must not cut it further.
+    lblSourceName_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     header->addRow(QStringLiteral("File Name:"), lblSourceName_);
     header->addRow(QStringLiteral("Duration:"), lblFileLength_);
     layout->addLayout(header);
@@ -102,18 +111,12 @@ void TfrmFileInfo::ShowFile(const std::string& sourceFile) {
     }
     Show(texts, sourceFile);
     show();
+    btn1_->setFocus();
 }
 
 void TfrmFileInfo::Show(const TFileInfoTexts& texts, const std::string& fullPath) {
     lblSourceName_->setText(Q(texts.SourceName));
     lblSourceName_->setToolTip(texts.SourceName.empty() ? QString() : Q(fullPath));
-    // A shortened name gets a fixed width; a whole one takes what it needs.
-    if (!texts.SourceName.empty() && texts.SourceName != fullPath) {
-        lblSourceName_->setFixedWidth(kShortNameWidth);
-    } else {
-        lblSourceName_->setMinimumWidth(0);
-        lblSourceName_->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
     lblFileLength_->setText(Q(texts.FileLength));
     const std::pair<QLineEdit*, const std::string*> boxes[] = {
         {edtFormat_, &texts.Format},

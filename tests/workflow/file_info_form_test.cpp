@@ -131,7 +131,8 @@ TEST_F(FileInfoFormTest, LongNamesAreShortenedPast45Characters) {
     ShowInfo(main, 1);
     EXPECT_EQ(Label(window, "lblSourceName")->text().toStdString(),
               paths[1].substr(0, 40) + ".." + ".mp3" + "  ");
-    EXPECT_EQ(Label(window, "lblSourceName")->width(), 270);
+    QLabel* name = Label(window, "lblSourceName");
+    EXPECT_GE(name->width(), name->sizeHint().width()) << "the shortened name is not cut further";
     EXPECT_EQ(Label(window, "lblSourceName")->toolTip().toStdString(), paths[1]);
     window.accept();
 }
