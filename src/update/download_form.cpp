@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
 
 #include "core/desktop.h"
 #include "core/guarded.h"

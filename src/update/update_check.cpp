@@ -2,6 +2,7 @@
 
 #include <QScopeGuard>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/desktop.h"

@@ -1,6 +1,5 @@
 #include "update/update_rules.h"
 
-#include "engine/services/ascii_text.h"
 #include "update/version_number.h"
 
 namespace zarvex {
@@ -11,7 +10,8 @@ std::string FeedFolder(const std::string& settingsFile) {
 }
 
 bool ShouldOfferUpgrade(std::string_view newest, std::string_view running, std::string_view declined) {
-    return IsNewerVersion(newest, running) && TrimBlanks(newest) != TrimBlanks(declined);
+    // "3.4" declined is "3.400" declined.
+    return IsNewerVersion(newest, running) && VersionNumber(newest) != VersionNumber(declined);
 }
 
 std::string UpgradeQuestion(const std::string& productName, const std::string& newestVersion) {

@@ -39,11 +39,15 @@ TEST(VersionNumber, OffersOnlyANewerVersionNotDeclinedBefore) {
         const char *Newest, *Running, *Declined;
         bool Offer;
     } cases[] = {
-        {"3.400", " 3.300 ", "", true},      {"3.300", " 3.300 ", "", false},
-        {"3.3", " 3.300 ", "", false},  // the same number written shorter
-        {"3.200", " 3.300 ", "", false},     {"3.400", " 3.300 ", "3.400", false},
-        {"3.500", " 3.300 ", "3.400", true},  // a later version is offered again
-        {"error", " 3.300 ", "", false},     {"3.400", "", "", false},
+        {"3.400", " 3.300 ", "", true},        // newer
+        {"3.300", " 3.300 ", "", false},       // the same
+        {"3.3", " 3.300 ", "", false},         // the same number written shorter
+        {"3.200", " 3.300 ", "", false},       // older
+        {"3.400", " 3.300 ", "3.400", false},  // declined before
+        {"3.4", " 3.300 ", " 3.400", false},   // declined before, written otherwise
+        {"3.500", " 3.300 ", "3.400", true},   // a later version is offered again
+        {"error", " 3.300 ", "", false},       // no number in the feed
+        {"3.400", "", "", false},              // no running version
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShouldOfferUpgrade(c.Newest, c.Running, c.Declined), c.Offer)
