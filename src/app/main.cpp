@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     environment.Desktop = &desktop;
     environment.ShutDown = &shutDown;
     environment.Frame = &frame;
+    environment.UpdateCheck = TDownloadLimits{};
     TfrmMain main(environment);
     app.SetTitle(main.Identity().ProductName());
     TStopSignals stopSignals;

@@ -26,5 +26,10 @@ inline constexpr const char* SnapSmallSize = "snapSmallSize";
 inline constexpr const char* SnapBmp = "snapBmp";
 inline constexpr const char* SnapJpg = "snapJpg";
 inline constexpr const char* JpgCompression = "jpgCmp";
+// The update check: whether it runs at start-up (1, the default, or 0), the feed's address, and
+// the newest version the user has already declined.
+inline constexpr const char* CheckUpdates = "checkUpdates";
+inline constexpr const char* UpdateFeedUrl = "updateFeedUrl";
+inline constexpr const char* DeclinedVersion = "declinedVersion";
 
 }  // namespace zarvex::settings

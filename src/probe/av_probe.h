@@ -49,7 +49,8 @@ struct TAudioStreamInfo {
     int BitRate = -1;
     int Channels = -1;
     int SampleRate = -1;
-    int SampleFormat = -1;  // AVSampleFormat
+    int SampleFormat = -1;       // AVSampleFormat
+    std::string CodecShortName;  // the libraries' name of the codec, e.g. "mp3"
     bool operator==(const TAudioStreamInfo&) const = default;
 };
 
@@ -68,6 +69,10 @@ struct TVideoStreamInfo {
     int FrameRateNum = -1;             // the stream's real (base) frame rate
     int FrameRateDen = -1;
     int Rotation = 0;  // clockwise turn that shows the pictures upright (the display matrix): 0, 90, 180, 270
+    int AverageFrameRateNum = -1;  // frames per second over the stream, as the description's "fps";
+    int AverageFrameRateDen = -1;  // 0/0 or 0/1 when the demuxer does not know it
+    std::int64_t FrameCount = -1;  // as the container counts them; -1 when it does not say
+    std::string CodecShortName;    // the libraries' name of the codec, e.g. "mpeg4"
     bool operator==(const TVideoStreamInfo&) const = default;
 };
 

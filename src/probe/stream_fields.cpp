@@ -38,6 +38,7 @@ void FillCommon(const AVStream* stream, TInfo& info) {
     info.StartTime = StreamMicroseconds(info.StartPTS, timeBase);
     info.Duration = StreamMicroseconds(info.DurationPTS, timeBase);
     info.BitRate = static_cast<int>(stream->codecpar->bit_rate);
+    info.CodecShortName = avcodec_get_name(stream->codecpar->codec_id);
 }
 
 }  // namespace
@@ -84,6 +85,9 @@ TVideoStreamInfo VideoStreamInfo(const AVStream* stream) {
     info.FrameRateNum = stream->r_frame_rate.num;
     info.FrameRateDen = stream->r_frame_rate.den;
     info.Rotation = DisplayRotation(stream);
+    info.AverageFrameRateNum = stream->avg_frame_rate.num;
+    info.AverageFrameRateDen = stream->avg_frame_rate.den;
+    info.FrameCount = stream->nb_frames > 0 ? stream->nb_frames : -1;
     return info;
 }
 

@@ -38,19 +38,24 @@ std::string AspectText(const AVStream* stream) {
 
 }  // namespace
 
-std::string RateText(AVRational rate, const char* label) {
+std::string RateNumberText(AVRational rate) {
     if (rate.num == 0 || rate.den == 0) return {};
     const double value = av_q2d(rate);
     const long long hundredths = std::llround(value * 100);
     char text[64];
     if (hundredths % 100 != 0) {
-        std::snprintf(text, sizeof text, ", %3.2f %s", value, label);
+        std::snprintf(text, sizeof text, "%3.2f", value);
     } else if (hundredths % (100 * 1000) != 0) {
-        std::snprintf(text, sizeof text, ", %1.0f %s", value, label);
+        std::snprintf(text, sizeof text, "%1.0f", value);
     } else {
-        std::snprintf(text, sizeof text, ", %1.0fk %s", value / 1000, label);
+        std::snprintf(text, sizeof text, "%1.0fk", value / 1000);
     }
     return text;
+}
+
+std::string RateText(AVRational rate, const char* label) {
+    const std::string number = RateNumberText(rate);
+    return number.empty() ? std::string() : ", " + number + " " + label;
 }
 
 std::string SecondsText(std::int64_t microseconds) {

@@ -51,6 +51,11 @@ void TConversionRunner::Detach() {
     map_.Clear();
 }
 
+void TConversionRunner::SetNews(const TNewsList& news) {
+    news_ = news;
+    if (progress_) progress_->SetNews(news);
+}
+
 void TConversionRunner::Start() {
     if (running_ || !attached_) return;
     TIniFile settings(env_.SettingsFile);
@@ -102,6 +107,7 @@ TfrmProgress& TConversionRunner::Window() {
         connect(progress_, &TfrmProgress::PauseRequested, this, [this] { engine_.Pause(); });
         connect(progress_, &TfrmProgress::ResumeRequested, this, [this] { engine_.Resume(); });
         connect(progress_, &TfrmProgress::StopRequested, this, [this] { StopAll(); });
+        if (news_) progress_->SetNews(*news_);
     }
     return *progress_;
 }

@@ -10,9 +10,11 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/services/bgr_image.h"
+#include "update/news_list.h"
 #include "workflow/queue_progress.h"
 
 class QWidget;
@@ -60,6 +62,9 @@ public:
     // The engine's events stop reaching the runner, and every task is stopped and waited for.
     void Detach();
 
+    // The news the progress window shows from now on.
+    void SetNews(const TNewsList& news);
+
 signals:
     // Before the engine's task list is cleared: the preview player must let go.
     void Starting();
@@ -83,6 +88,7 @@ private:
     TfrmProgress* progress_ = nullptr;
     TTaskRowMap map_;
     TBgrImage previewBitmap_;
+    std::optional<TNewsList> news_;  // nothing until the update check gives news
     bool running_ = false;
     bool attached_ = true;
     bool stopping_ = false;    // within the engine's Stop, which delivers events while it waits

@@ -34,10 +34,13 @@
 #include "profiles/catalogue_list.h"
 #include "profiles/hidden_format_list.h"
 #include "profiles/profile_picker.h"
+#include "update/update_check.h"
 #include "workflow/application_frame.h"
 #include "workflow/conversion_runner.h"
 #include "workflow/directory_form.h"
 #include "workflow/engine_source_opener.h"
+#include "workflow/file_info_form.h"
+#include "workflow/file_info_texts.h"
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
 #include "workflow/source_dialog.h"
@@ -133,6 +136,14 @@ void TfrmMain::BuildMenus() {
     }
     connect(mnuSkin_, &QMenu::aboutToShow, this, Guarded([this] { SkinMenuShowing(); }));
     pending(tools, "&Preference");
+    QAction* updates = tools->addAction(QStringLiteral("Check for updates at start-up"));
+    updates->setCheckable(true);
+    connect(tools, &QMenu::aboutToShow, this, Guarded([this, updates] {
+                updates->setChecked(Settings().ReadBool(settings::Section, settings::CheckUpdates, true));
+            }));
+    connect(updates, &QAction::triggered, this, Guarded([this](bool on) {
+                Settings().WriteBool(settings::Section, settings::CheckUpdates, on);
+            }));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     IDesktop& desktop = *env_.Desktop;
@@ -345,14 +356,12 @@ void TfrmMain::CommandMenuShowing(QMenu* menu) {
     }
 }
 
-// The editing dialogs and the file information window come later; until then their items stay
-// disabled.
+// The editing dialogs come later; until then their items stay disabled.
 bool TfrmMain::CommandAvailable(TListCommand command) const {
     switch (command) {
         case TListCommand::Crop:
         case TListCommand::Trim:
         case TListCommand::Effects:
-        case TListCommand::VideoInformation:
             return false;
         default:
             return true;
@@ -374,6 +383,9 @@ void TfrmMain::RunCommand(TListCommand command) {
             break;
         case TListCommand::Start:
             StartConversion();
+            break;
+        case TListCommand::VideoInformation:
+            ShowFileInfo();
             break;
         default:
             if (CommandAvailable(command)) files_->RunCheckCommand(command);
@@ -436,6 +448,29 @@ void TfrmMain::OpenOutputFolder() {
         Settings().ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder()));
 }
 
+void TfrmMain::ShowFileInfo() {
+    if (!frmFileInfo_)
+        frmFileInfo_ = new TfrmFileInfo([this](const std::string& line) { AddLogLine(line); }, this);
+    const int row = FileInfoRow(FileList().Count(), files_->SelectedRow());
+    frmFileInfo_->ShowFile(row >= 0 ? FileList().Row(row).Record.SourceFile : std::string());
+}
+
+void TfrmMain::StartUpdateCheck() {
+    if (!env_.UpdateCheck) return;
+    auto* check =
+        new TUpdateCheck({identity_->SettingsFile(), identity_->ProductName(), identity_->VersionText(),
+                          identity_->DownloadUrl(), env_.Messages, env_.Desktop, *env_.UpdateCheck},
+                         this);
+    connect(check, &TUpdateCheck::NewsReady, this, Guarded([this, check] {
+                news_ = check->News();
+                runner_->SetNews(news_);
+                if (!check->Problem().empty()) AddLogLine("Update check: " + check->Problem());
+            }));
+    connect(check, &TUpdateCheck::UpgradeAccepted, this, Guarded([this] { CloseWithoutAsking(); }));
+    connect(check, &TUpdateCheck::Finished, check, &QObject::deleteLater);
+    check->Start();
+}
+
 void TfrmMain::LoadLibraries() {
     TFFmpegLoader& loader = env_.Loader ? *env_.Loader : TFFmpegLoader::Instance();
     if (loader.IsLoaded(PlayerLibraries())) return;
@@ -487,6 +522,7 @@ void TfrmMain::FirstShow() {
     setWindowTitle(Q(identity_->ProductName() + identity_->VersionText()));
 
     picker_->BuildCatalogue();
+    StartUpdateCheck();
 }
 
 void TfrmMain::FillHiddenFormatList(const TIniFile& settings) {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "core/message_box.h"
 #include "core/shut_down.h"
 #include "core/theme_names.h"
+#include "update/download_limits.h"
+#include "update/news_list.h"
 #include "workflow/list_commands.h"
 
 class QAction;
@@ -39,6 +42,7 @@ class TFileListController;
 class TFileListView;
 class TIniFile;
 class TProfilePicker;
+class TfrmFileInfo;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -53,6 +57,8 @@ struct TMainFormEnvironment {
     IShutDown* ShutDown = nullptr;
     IFolderChooser* FolderChooser = nullptr;  // the "Brows" window when not given
     IApplicationFrame* Frame = nullptr;       // themes' look and the about box; none in tests
+    // The update check after the first show runs with these limits; none in tests unless given.
+    std::optional<TDownloadLimits> UpdateCheck = std::nullopt;
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -93,6 +99,10 @@ public:
     QAction* FileStartAction() const { return actStart_; }
     TVIrozaVOR& Engine() const { return *engine_; }
     TConversionRunner& Runner() const { return *runner_; }
+    // The news list and newest version; the built-in news until the update check gives others.
+    const TNewsList& News() const { return news_; }
+    // Created by the first "Video Infomation".
+    TfrmFileInfo* FileInfoWindow() const { return frmFileInfo_; }
 
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
@@ -130,6 +140,8 @@ private:
     void OutputFolderEdited(const QString& folder);
     void BrowseOutputFolder();
     void OpenOutputFolder();
+    void ShowFileInfo();
+    void StartUpdateCheck();
 
     TMainFormEnvironment env_;
     std::unique_ptr<TGlobalObject> identity_;
@@ -145,6 +157,8 @@ private:
     // The runner goes before the engine: it detaches the engine's events first.
     std::unique_ptr<TVIrozaVOR> engine_;
     std::unique_ptr<TConversionRunner> runner_;
+    TNewsList news_;
+    TfrmFileInfo* frmFileInfo_ = nullptr;
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;

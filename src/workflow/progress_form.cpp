@@ -12,6 +12,7 @@
 
 #include "core/desktop.h"
 #include "core/guarded.h"
+#include "update/news_link.h"
 #include "workflow/preview_image.h"
 #include "workflow/queue_progress.h"
 
@@ -174,6 +175,13 @@ void TfrmProgress::reject() {
     QDialog::reject();
 }
 
+void TfrmProgress::SetNews(const TNewsList& news) {
+    news_ = TNewsRotation(news.Entries);
+    newestVersion_ = news.NewestVersion;
+    shownNews_ = nullptr;  // it pointed into the old list
+    if (isVisible()) ShowNews();
+}
+
 void TfrmProgress::ShowNews() {
     shownNews_ = news_.Next();
     if (!shownNews_) {
@@ -182,14 +190,14 @@ void TfrmProgress::ShowNews() {
     }
     const QString text = Q(shownNews_->Info).toHtmlEscaped();
     lblNews_->setText(
-        NewsClickAddress(*shownNews_, productName_, newestVersion_).empty()
+        NewsLinkAddress(*shownNews_, productName_, newestVersion_).empty()
             ? QStringLiteral("<span style=\"color:blue\">%1</span>").arg(text)
             : QStringLiteral("<a href=\"#\" style=\"color:blue;text-decoration:none\">%1</a>").arg(text));
 }
 
 void TfrmProgress::NewsClicked() {
     if (!shownNews_) return;
-    const std::string address = NewsClickAddress(*shownNews_, productName_, newestVersion_);
+    const std::string address = NewsLinkAddress(*shownNews_, productName_, newestVersion_);
     if (!address.empty()) desktop_.OpenUrl(address);
 }
 

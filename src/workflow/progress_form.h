@@ -37,6 +37,8 @@ public:
     bool ShutDownChecked() const;
     // The run has ended: closes without asking the engine to stop.
     void CloseAtRunEnd();
+    // The update check's news and newest version, in place of those given at creation.
+    void SetNews(const TNewsList& news);
 
     QPushButton* PauseButton() const { return btnPause_; }
     QPushButton* ResumeButton() const { return btnResume_; }

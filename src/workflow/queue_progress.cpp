@@ -2,35 +2,13 @@
 
 #include <algorithm>
 
+#include "core/path_caption.h"
+
 namespace zarvex {
 
 namespace {
 
 constexpr std::int64_t kMicroseconds = 1'000'000;
-
-bool StartsCharacter(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-std::size_t CharacterCount(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
-}
-
-// The byte length of the first count characters.
-std::size_t PrefixBytes(const std::string& text, std::size_t count) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (StartsCharacter(text[i]) && characters++ == count) return i;
-    }
-    return text.size();
-}
-
-std::string Extension(const std::string& path) {
-    const auto dot = path.rfind('.');
-    const auto slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-    return path.substr(dot);
-}
 
 }  // namespace
 
@@ -56,8 +34,7 @@ TProgressTexts MakeProgressTexts(const TProgressReport& report) {
 }
 
 std::string ShortFileCaption(const std::string& path) {
-    if (CharacterCount(path) < 51) return path;
-    return path.substr(0, PrefixBytes(path, 44)) + ".." + Extension(path);
+    return ShortPathCaption(path, TPathCaption::ProgressFile);
 }
 
 TRowOutcome RowOutcome(bool finished, bool failed, const std::string& error, const std::string& warning) {

@@ -96,6 +96,7 @@ TEST_F(ProbeStreamInfoTest, AudioRecordDescribesTheStream) {
     TAudioStreamInfo audio;
     probe.GetAudioStreamInfo(-1, audio);
     EXPECT_EQ(audio.CodecName, "aac(AAC (Advanced Audio Coding))");
+    EXPECT_EQ(audio.CodecShortName, "aac");
     EXPECT_EQ(audio.Language, "und");  // what MP4 stores for no language
     EXPECT_EQ(audio.Channels, 2);
     EXPECT_EQ(audio.SampleRate, 48000);
@@ -133,6 +134,10 @@ TEST_F(ProbeStreamInfoTest, VideoRecordDescribesTheStream) {
     EXPECT_EQ(video.PixelFormat, AV_PIX_FMT_YUV420P);
     EXPECT_EQ(video.FrameRateNum, 25);
     EXPECT_EQ(video.FrameRateDen, 1);
+    EXPECT_EQ(video.AverageFrameRateNum, 1250);  // 50 frames over the 1.96 s the stream lasts
+    EXPECT_EQ(video.AverageFrameRateDen, 49);
+    EXPECT_EQ(video.FrameCount, 50);
+    EXPECT_EQ(video.CodecShortName, "mpeg4");
     EXPECT_GT(video.BitRate, 0);
     EXPECT_EQ(video.StartTime, 0);
     EXPECT_EQ(video.DurationPTS, 25088);  // 49 frame durations in 1/12800

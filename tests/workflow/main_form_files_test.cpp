@@ -188,6 +188,7 @@ TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
     Items selectedPopup = emptyPopup;
     // The others come with their windows.
     selectedPopup["Remove"] = selectedPopup["Clear"] = selectedPopup["Start"] = true;
+    selectedPopup["Video Infomation"] = true;
     EXPECT_EQ(Opened(main.ListMenu()), selectedPopup);
     const Items selectedEdit{
         {"&Crop", false},     {"&Trim", false},       {"&Video Effect && Water Mark", false},

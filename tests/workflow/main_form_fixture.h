@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,9 +61,9 @@ protected:
         return text.str();
     }
     TfrmMain& Open(TFFmpegLoader* loader = nullptr, ISourceOpener* opener = nullptr) {
-        form = std::make_unique<TfrmMain>(
-            TMainFormEnvironment{folder.string() + "/", settingsFile, &messages, &desktop, loader, &dialog,
-                                 opener ? opener : &fakeOpener, &shutDown, &folderChooser});
+        form = std::make_unique<TfrmMain>(TMainFormEnvironment{
+            folder.string() + "/", settingsFile, &messages, &desktop, loader, &dialog,
+            opener ? opener : &fakeOpener, &shutDown, &folderChooser, nullptr, updateCheck});
         form->show();
         return *form;
     }
@@ -75,6 +76,7 @@ protected:
     TFakeSourceOpener fakeOpener;
     TRecordingShutDown shutDown;  // never the real one
     TScriptedFolderChooser folderChooser;
+    std::optional<TDownloadLimits> updateCheck;  // none: no update check at the first show
     std::unique_ptr<TfrmMain> form;
 };
 

@@ -64,7 +64,7 @@ TEST(ProgressForm, EachShowingStartsFreshButKeepsTheShutDownChoice) {
 
     emit window.NewsLine()->linkActivated(QStringLiteral("#"));
     ASSERT_EQ(desktop.Opened.size(), 1u);
-    EXPECT_NE(desktop.Opened[0].find("?Zarvex Video Converter 3.300"), std::string::npos)
+    EXPECT_NE(desktop.Opened[0].find("?Zarvex%20Video%20Converter%203.300"), std::string::npos)
         << desktop.Opened[0];
     window.CloseAtRunEnd();
 }
@@ -83,6 +83,29 @@ TEST(ProgressForm, EscapeLeavesTheRunGoingAndCancelStopsIt) {
     QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(stops, 1);
+}
+
+TEST(ProgressForm, TheUpdateChecksNewsReplaceTheBuiltInOnes) {
+    TBgrImage nothing;
+    TRecordingDesktop desktop;
+    TfrmProgress window(nothing, desktop, "Zarvex Video Converter", "", nullptr);
+    window.show();
+    window.SetNews({{{"Only this", "https://www.zarvex.com/only.html"}}, "3.400"});
+    EXPECT_TRUE(window.NewsLine()->text().contains("Only this")) << "shown at once";
+    emit window.NewsLine()->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(
+        desktop.Opened,
+        (std::vector<std::string>{"https://www.zarvex.com/only.html?Zarvex%20Video%20Converter%203.400"}));
+
+    // An entry that is no web address shows, but a click opens nothing.
+    window.SetNews({{{"Mail us", "mailto:news@zarvex.com"}}, "3.400"});
+    EXPECT_TRUE(window.NewsLine()->text().contains("Mail us"));
+    emit window.NewsLine()->linkActivated(QStringLiteral("#"));
+    EXPECT_EQ(desktop.Opened.size(), 1u);
+
+    window.SetNews({{}, "3.400"});  // a feed with no news
+    EXPECT_TRUE(window.NewsLine()->text().isEmpty());
+    window.CloseAtRunEnd();
 }
 
 }  // namespace

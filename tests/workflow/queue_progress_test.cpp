@@ -1,5 +1,5 @@
 // What a conversion run shows and decides without a window: the progress texts, the preview's
-// place, the after-conversion actions, the news link and the CD-ROM rule.
+// place, the after-conversion actions, the news line and the CD-ROM rule.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,13 +117,10 @@ TEST(FitPreview, FillsOneSideAndCentresTheOther) {
             << c.BitmapWidth << "x" << c.BitmapHeight;
 }
 
-TEST(NewsLine, ClickAddressNamesTheProductOnlyForWebLinks) {
-    EXPECT_EQ(NewsClickAddress({"New!", "https://www.zarvex.com/x.html"}, "Zarvex Video Converter", "3.300"),
-              "https://www.zarvex.com/x.html?Zarvex Video Converter 3.300");
-    EXPECT_EQ(NewsClickAddress({"Hello", "mailto:news@zarvex.com"}, "Zarvex", "1"), "");
+TEST(NewsLine, RotationPicksFromTheListAndAnEmptyListShowsNothing) {
     EXPECT_EQ(TNewsRotation({}).Next(), nullptr);
-    for (const TAdInfo& entry : BuiltInNews())
-        EXPECT_NE(NewsClickAddress(entry, "P", "1"), "") << entry.Info;
+    TNewsRotation rotation({{"a", "https://a/"}, {"b", "https://b/"}}, [](int count) { return count - 1; });
+    EXPECT_EQ(rotation.Next()->Info, "b");
 }
 
 TEST(CdRomRule, RefusesReadOnlyAndOpticalVolumes) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace zarvex {
+
+// Where a window shows a source path that may be too long for its label.
+enum class TPathCaption {
+    FileInformation,  // the file information window's "File Name:"
+    ProgressFile,     // the progress window's "File:"
+};
+
+// The path whole when it fits the window's rule, otherwise its first characters, "..", its
+// extension (with the dot) and the window's trailing blanks. Characters, not bytes, so a UTF-8
+// name is never cut inside a character.
+std::string ShortPathCaption(const std::string& path, TPathCaption where);
+
+}  // namespace zarvex
