@@ -35,7 +35,7 @@ TSetter Checked(std::optional<std::string> TChoiceOverrides::*field,
                 TEditorValue (*check)(std::string_view)) {
     return [field, check](TParsedCommandLine& parsed, const std::string& value) -> std::string {
         TEditorValue checked = check(value);
-        if (!checked.Value) return checked.Message;
+        if (!checked.Value) return checked.Message + " " + checked.Reason;
         if (!checked.Message.empty()) parsed.Warnings.push_back(checked.Message);
         parsed.Options.Overrides.*field = std::move(checked.Value);
         return {};
@@ -211,6 +211,8 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (parsed.Error.empty() && parsed.Options.Action != TCliOptions::ListProfiles &&
         parsed.Options.Files.empty())
         parsed.Error = "no input files";
+    if (parsed.Error.empty() && parsed.Options.Save && parsed.Options.Action == TCliOptions::PrintJob)
+        parsed.Error = "--print-job changes nothing: leave out --save";
     return parsed;
 }
 

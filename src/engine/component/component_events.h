@@ -42,6 +42,7 @@ struct TTerminateInfo {
     bool Finished = false;  // reached the end without a stop request (true in the final event)
     bool Failed = false;
     std::string ErrorMessage;
+    bool Started = false;  // the task ran; false for one a stop kept from starting
 };
 
 using TProgressEvent = std::function<void(TCustomVIrozaVOR& sender, const TTaskProgressInfo& info)>;

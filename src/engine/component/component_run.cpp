@@ -70,6 +70,7 @@ void TComponentCore::TaskTerminated(TFFmpeg& task) {
     info.Failed = task.Failed();
     info.Finished = task.Finished() && !info.Failed;
     info.ErrorMessage = task.FailureText();
+    info.Started = task.Started();
 
     std::lock_guard guard(runLock_);
     RaiseTerminate(info);
