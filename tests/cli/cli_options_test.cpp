@@ -150,6 +150,11 @@ TEST(CliOptionsTest, TimeTexts) {
         {"-1", std::nullopt},
         {"", std::nullopt},
         {"1:2:3:4", std::nullopt},
+        // Beyond what microseconds can count, in any unit (the hours overflowed once).
+        {"1000000000000000000:00", std::nullopt},
+        {"2562047788:00:54", std::nullopt},
+        {"2562047788:00:53", 9'223'372'036'853'000'000},
+        {"9223372036854", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseTimeText(c.Text), c.Micro) << c.Text;
