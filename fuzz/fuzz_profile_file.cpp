@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     source.FileName = "source.mp4";
     source.Container = "mov,mp4,m4a,3gp,3g2,mj2";
     source.VideoStreams = input.Number(0, 2);
-    source.Width = input.Number(-1, 20000);
-    source.Height = input.Number(-1, 20000);
+    source.Width = input.Number(-1, INT_MAX);
+    source.Height = input.Number(-1, INT_MAX);
     source.VideoBitRate = input.Number(INT_MIN, INT_MAX);
     TlvFilesRecord row;
     row.SourceFile = source.FileName;
