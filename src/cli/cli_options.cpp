@@ -35,7 +35,7 @@ TSetter Checked(std::optional<std::string> TChoiceOverrides::*field,
                 TEditorValue (*check)(std::string_view)) {
     return [field, check](TParsedCommandLine& parsed, const std::string& value) -> std::string {
         TEditorValue checked = check(value);
-        if (!checked.Value) return checked.Message;
+        if (!checked.Value) return checked.Message + " " + checked.Reason;
         if (!checked.Message.empty()) parsed.Warnings.push_back(checked.Message);
         parsed.Options.Overrides.*field = std::move(checked.Value);
         return {};
@@ -139,13 +139,20 @@ const std::map<std::string, std::function<void(TCliOptions&)>>& Switches() {
 }  // namespace
 
 std::optional<std::int64_t> ParseTimeText(const std::string& text) {
+    // The most seconds whose microseconds fit, and a unit added to seconds counted in the next
+    // larger unit, none when that would pass it.
+    constexpr std::int64_t kMaxSeconds = INT64_MAX / 1000000 - 1;
+    const auto carried = [](std::int64_t seconds, std::int64_t unit) -> std::optional<std::int64_t> {
+        if (unit > kMaxSeconds || seconds > (kMaxSeconds - unit) / 60) return std::nullopt;
+        return seconds * 60 + unit;
+    };
     const std::vector<std::string> parts = Split(text, ':');
     if (parts.empty() || parts.size() > 3) return std::nullopt;
-    std::int64_t seconds = 0;
+    std::optional<std::int64_t> seconds = 0;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         const std::optional<std::int64_t> unit = Whole(parts[i]);
         if (!unit || (i > 0 && *unit >= 60)) return std::nullopt;
-        seconds = seconds * 60 + *unit;
+        if (!(seconds = carried(*seconds, *unit))) return std::nullopt;
     }
     // The last part: seconds with up to six decimals, below 60 when minutes come before it.
     const std::string& last = parts.back();
@@ -158,9 +165,8 @@ std::optional<std::int64_t> ParseTimeText(const std::string& text) {
         if (fraction.empty() || fraction.size() > 6 || !Whole(fraction)) return std::nullopt;
         micro = *Whole(fraction + std::string(6 - fraction.size(), '0'));
     }
-    seconds = seconds * 60 + *whole;
-    if (seconds > INT64_MAX / 1000000 - 1) return std::nullopt;
-    return seconds * 1000000 + micro;
+    if (!(seconds = carried(*seconds, *whole))) return std::nullopt;
+    return *seconds * 1000000 + micro;
 }
 
 TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -211,6 +217,8 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (parsed.Error.empty() && parsed.Options.Action != TCliOptions::ListProfiles &&
         parsed.Options.Files.empty())
         parsed.Error = "no input files";
+    if (parsed.Error.empty() && parsed.Options.Save && parsed.Options.Action == TCliOptions::PrintJob)
+        parsed.Error = "--print-job changes nothing: leave out --save";
     return parsed;
 }
 

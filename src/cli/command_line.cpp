@@ -1,11 +1,13 @@
 #include "cli/command_line.h"
 
+#include <map>
 #include <ostream>
 
 #include "cli/cli_options.h"
 #include "cli/conversion_run.h"
 #include "cli/job_json.h"
-#include "cli/json_text.h"
+#include "cli/json_line.h"
+#include "cli/printable_text.h"
 #include "engine/component/viroza_vor.h"
 #include "profiles/catalogue.h"
 
@@ -24,36 +26,58 @@ int PrintJobs(const std::vector<TPreparedFile>& files, const TCliEnvironment& en
         if (file.Job) {
             env.Out << JobJson(file.Source, *file.Job) << '\n';
         } else {
-            env.Err << "zarvex-cli: " << file.Error << '\n';
+            env.Err << "zarvex-cli: " << PrintableText(file.Error) << '\n';
             status = ExitFailed;
         }
     }
     return status;
 }
 
+// Each file's outcome (errors also on the error stream) and the counts.
 int Summarize(const std::vector<TPreparedFile>& files, const TCliEnvironment& env, bool json) {
-    int converted = 0;
+    std::map<TFileStatus, int> count;
     for (const TPreparedFile& file : files) {
-        if (file.Converted) {
-            ++converted;
-            if (!json) env.Out << file.Source << " -> " << file.Job->OutputFile << '\n';
-            if (!file.Warning.empty()) {
-                env.Err << "zarvex-cli: warning: " << file.Warning << '\n';
-                if (!json) env.Out << "WARNING " << file.Warning << '\n';
-            }
-        } else {
-            env.Err << "zarvex-cli: " << file.Error << '\n';
-            if (!json) env.Out << "FAILED " << file.Error << '\n';
+        ++count[file.Status];
+        if (file.Status != TFileStatus::Converted)
+            env.Err << "zarvex-cli: " << PrintableText(file.Error) << '\n';
+        else if (!file.Warning.empty())
+            env.Err << "zarvex-cli: warning: " << PrintableText(file.Warning) << '\n';
+        if (json) continue;
+        switch (file.Status) {
+            case TFileStatus::Converted:
+                env.Out << PrintableText(file.Source) << " -> " << PrintableText(file.Job->OutputFile)
+                        << '\n';
+                if (!file.Warning.empty()) env.Out << "WARNING " << PrintableText(file.Warning) << '\n';
+                break;
+            case TFileStatus::Stopped:
+                env.Out << "STOPPED " << PrintableText(file.Source) << " -> "
+                        << PrintableText(file.Job->OutputFile) << '\n';
+                break;
+            case TFileStatus::NotStarted:
+                env.Out << "NOT STARTED " << PrintableText(file.Source) << '\n';
+                break;
+            default:
+                env.Out << "FAILED " << PrintableText(file.Error) << '\n';
         }
     }
-    const int failed = static_cast<int>(files.size()) - converted;
-    if (json)
-        env.Out
-            << TJsonObject().Add("event", "summary").Add("converted", converted).Add("failed", failed).Text()
-            << std::endl;
-    else
-        env.Out << files.size() << " file(s): " << converted << " converted, " << failed << " failed\n";
-    return failed == 0 ? ExitOk : ExitFailed;
+    const int converted = count[TFileStatus::Converted];
+    const int stopped = count[TFileStatus::Stopped], notStarted = count[TFileStatus::NotStarted];
+    const int failed = static_cast<int>(files.size()) - converted - stopped - notStarted;
+    if (json) {
+        TJson summary = TJson::object();
+        summary["event"] = "summary";
+        summary["converted"] = converted;
+        summary["failed"] = failed;
+        summary["stopped"] = stopped;
+        summary["not_started"] = notStarted;
+        env.Out << JsonLine(summary) << std::endl;
+    } else {
+        env.Out << files.size() << " file(s): " << converted << " converted, " << failed << " failed";
+        if (stopped + notStarted > 0)
+            env.Out << ", " << stopped << " stopped, " << notStarted << " not started";
+        env.Out << '\n';
+    }
+    return converted == static_cast<int>(files.size()) ? ExitOk : ExitFailed;
 }
 
 }  // namespace
@@ -66,7 +90,7 @@ int RunCommandLine(const std::vector<std::string>& args, const TCliEnvironment& 
         return ExitOk;
     }
     if (!parsed.Error.empty()) {
-        env.Err << "zarvex-cli: " << parsed.Error << "\nTry 'zarvex-cli --help'.\n";
+        env.Err << "zarvex-cli: " << PrintableText(parsed.Error) << "\nTry 'zarvex-cli --help'.\n";
         return ExitUsage;
     }
     for (const std::string& warning : parsed.Warnings)
@@ -81,7 +105,7 @@ int RunCommandLine(const std::vector<std::string>& args, const TCliEnvironment& 
     }
     TPreparation prepared = PrepareJobs(options, env.ExecutableFolder, env.Err);
     if (prepared.ExitCode != ExitOk) {
-        env.Err << "zarvex-cli: " << prepared.Error << '\n';
+        env.Err << "zarvex-cli: " << PrintableText(prepared.Error) << '\n';
         return prepared.ExitCode;
     }
     if (options.Action == TCliOptions::PrintJob) return PrintJobs(prepared.Files, env);

@@ -21,19 +21,19 @@ constexpr auto kStopPoll = std::chrono::milliseconds(100);
 void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, int jobs, IProgressView& view,
                  const std::function<bool()>& stopRequested) {
     std::vector<std::size_t> fileOfTask;
-    std::vector<std::string> sources;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].Job) continue;
         const TSubmission submitted = SubmitJob(engine, *files[i].Job);
         if (submitted.TaskIndex < 0) {
             files[i].Error = files[i].Source + ": " + submitted.Error;
+            files[i].Status = TFileStatus::Failed;
             continue;
         }
+        files[i].Task = submitted.TaskIndex;
         fileOfTask.resize(submitted.TaskIndex + 1);
         fileOfTask[submitted.TaskIndex] = i;
-        sources.resize(submitted.TaskIndex + 1);
-        sources[submitted.TaskIndex] = files[i].Source;
     }
+    view.Begin(files);
     if (fileOfTask.empty()) return;
 
     // The engine reports from its worker threads; one lock keeps the view and the outcomes whole.
@@ -45,7 +45,6 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
     std::vector<std::optional<TClock::time_point>> taskStart(fileOfTask.size());
     std::deque<TClock::time_point> freeSlots(std::min<std::size_t>(jobs, fileOfTask.size()), TClock::now());
 
-    view.Begin(sources);
     engine.SetOnProgress([&](TCustomVIrozaVOR&, const TTaskProgressInfo& info) {
         const std::lock_guard<std::mutex> guard(lock);
         if (info.TaskIndex < 0 || info.TaskIndex >= static_cast<int>(fileOfTask.size())) return;
@@ -54,7 +53,8 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
             start = freeSlots.empty() ? TClock::now() : freeSlots.front();
             if (!freeSlots.empty()) freeSlots.pop_front();
         }
-        view.Progress(info.TaskIndex, info, std::chrono::duration<double>(TClock::now() - *start).count());
+        view.Progress(static_cast<int>(fileOfTask[info.TaskIndex]), info,
+                      std::chrono::duration<double>(TClock::now() - *start).count());
     });
     engine.SetOnTerminate([&](TCustomVIrozaVOR&, const TTerminateInfo& info) {
         const std::lock_guard<std::mutex> guard(lock);
@@ -64,15 +64,19 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
             return;
         }
         if (info.TaskIndex >= static_cast<int>(fileOfTask.size())) return;
-        freeSlots.push_back(TClock::now());
+        if (info.Started) freeSlots.push_back(TClock::now());
         TPreparedFile& file = files[fileOfTask[info.TaskIndex]];
-        file.Converted = info.Finished && !info.Failed;
         file.Warning = info.Warning;
-        if (info.Failed)
+        if (info.Failed) {
+            file.Status = TFileStatus::Failed;
             file.Error = file.Source + ": " + info.ErrorMessage;
-        else if (!info.Finished)
-            file.Error = file.Source + ": stopped";
-        view.Done(info.TaskIndex, info);
+        } else if (info.Finished) {
+            file.Status = TFileStatus::Converted;
+        } else {
+            file.Status = info.Started ? TFileStatus::Stopped : TFileStatus::NotStarted;
+            file.Error = file.Source + ": " + StatusText(file.Status);
+        }
+        view.Done(static_cast<int>(fileOfTask[info.TaskIndex]));
     });
 
     engine.StartTask(jobs);

@@ -17,8 +17,9 @@ namespace zarvex::cli {
 // polled while waiting; when it answers true the engine is asked to stop (files being written are
 // finished properly, the others do not start).
 //
-// Each prepared file's outcome is written back into it: Converted, or Error set to the engine's text
-// (a job the engine refused, a conversion that failed or was stopped).
+// Each prepared file's outcome is written back into it: its Task, its Status and, when it did not
+// convert, Error (the engine's text for a job it refused or a conversion that failed; "stopped"
+// for a file the stop caught while converting, "not started" for one it kept from starting).
 void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, int jobs, IProgressView& view,
                  const std::function<bool()>& stopRequested);
 

@@ -10,17 +10,18 @@ Profile and output:
   --profile CODE|CAPTION  profile to use (default: the one chosen in the window)
   -o, --output DIR        output folder (default: the window's output folder)
   --list-profiles         print the code and caption of every profile
-  --print-job             print each file's job as JSON and convert nothing
+  --print-job             print each file's job as JSON; convert, create and save nothing
 
-Choices for this run (checked as the option panel checks them):
-  --size WxH              frame size, or "as source"
-  --video-bitrate KBPS    video bit rate, or "as source"
+Choices for this run (checked as the option panel checks them; zero, negative, malformed
+and out-of-range values are refused):
+  --size WxH              frame size, 1 to 8192 each (odd ones made even), or "as source"
+  --video-bitrate KBPS    video bit rate, 1 to 100000, or "as source"
   --frame-rate FPS        one of the profile's frame rates
   --video-encoder NAME    one of the profile's video encoders (e.g. h264)
   --zoom full|lbox|pan    full screen, letterbox, or pan and scan
   --audio-encoder NAME    one of the profile's audio encoders (e.g. aac)
-  --audio-bitrate KBPS    audio bit rate, or "as source"
-  --sample-rate HZ        sample rate, or "as source"
+  --audio-bitrate KBPS    audio bit rate, 1 to 1536 (decimals allowed), or "as source"
+  --sample-rate HZ        one of the profile's rates, 8000 to 192000, or "as source"
   --channels 1|2|"as source"
   --volume PERCENT        one of the profile's volumes (e.g. 150 or 150%)
   --save                  also store these choices (and --profile, -o) for the window
@@ -33,7 +34,8 @@ Per file:
 
 Running:
   --jobs N                convert up to N files at once (default 1)
-  --json                  one JSON line per progress report, per file end and for the summary
+  --json                  one JSON line per progress report, per file ("done", with "output" and
+                          "status") and for the summary; invalid UTF-8 in names becomes U+FFFD
   --settings FILE         settings file to read (default: the window's)
   --profile-file FILE     profile file to read (default: the one beside the program)
   -h, --help              show this help

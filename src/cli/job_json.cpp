@@ -1,61 +1,60 @@
 #include "cli/job_json.h"
 
+#include <cmath>
 #include <type_traits>
 #include <variant>
 
-#include "cli/json_text.h"
+#include "cli/json_line.h"
 #include "engine/component/option_fields.h"
 
 namespace zarvex::cli {
 namespace {
 
 template <class Record>
-std::string RecordJson(const Record& record, std::span<const TRecordField<Record>> fields);
+TJson RecordJson(const Record& record, std::span<const TRecordField<Record>> fields);
+
+// A real number; whole ones are written without a fraction ("-1", not "-1.0").
+TJson RealJson(double value) {
+    constexpr double kExactWhole = 9007199254740992.0;  // 2^53: every whole double below is exact
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < kExactWhole)
+        return static_cast<std::int64_t>(value);
+    return value;
+}
 
 template <class T>
-void AddValue(TJsonObject& json, std::string_view name, const T& value) {
+TJson ValueJson(const T& value) {
     if constexpr (std::is_same_v<T, std::int64_t>) {
         // A time; INT64_MIN would lose digits in readers that keep numbers as doubles.
-        if (value == NoTimeValue)
-            json.AddNull(name);
-        else
-            json.Add(name, value);
-    } else if constexpr (std::is_same_v<T, float>) {
-        json.Add(name, static_cast<double>(value));
+        return value == NoTimeValue ? TJson(nullptr) : TJson(value);
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        return RealJson(value);
     } else if constexpr (std::is_enum_v<T>) {
-        json.Add(name, static_cast<int>(value));
+        return static_cast<int>(value);
     } else if constexpr (std::is_same_v<T, TStreamInfo>) {
-        json.AddRaw(name, RecordJson(value, StreamInfoFields()));
+        return RecordJson(value, StreamInfoFields());
     } else {
-        json.Add(name, value);
+        return value;
     }
 }
 
 template <class Record>
-std::string RecordJson(const Record& record, std::span<const TRecordField<Record>> fields) {
-    TJsonObject json;
+TJson RecordJson(const Record& record, std::span<const TRecordField<Record>> fields) {
+    TJson json = TJson::object();
     for (const TRecordField<Record>& field : fields)
-        std::visit([&](auto member) { AddValue(json, field.Name, record.*member); }, field.Member);
-    return json.Text();
+        std::visit([&](auto member) { json[std::string(field.Name)] = ValueJson(record.*member); },
+                   field.Member);
+    return json;
 }
 
 }  // namespace
 
-std::string InputOptionsJson(const TInputOptions& input) {
-    return RecordJson(input, InputOptionFields());
-}
-
-std::string OutputOptionsJson(const TOutputOptions& output) {
-    return RecordJson(output, OutputOptionFields());
-}
-
 std::string JobJson(const std::string& source, const TJob& job) {
-    return TJsonObject()
-        .Add("Source", source)
-        .Add("OutputFile", job.OutputFile)
-        .AddRaw("Input", InputOptionsJson(job.Input))
-        .AddRaw("Output", OutputOptionsJson(job.Output))
-        .Text();
+    TJson json = TJson::object();
+    json["Source"] = source;
+    json["OutputFile"] = job.OutputFile;
+    json["Input"] = RecordJson(job.Input, InputOptionFields());
+    json["Output"] = RecordJson(job.Output, OutputOptionFields());
+    return JsonLine(json);
 }
 
 }  // namespace zarvex::cli

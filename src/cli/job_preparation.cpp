@@ -32,6 +32,13 @@ TPreparation Refused(int exitCode, std::string error) {
     return prepared;
 }
 
+// An exception's text; a settings file that cannot be written says why.
+std::string FailureText(const std::exception& failure) {
+    const auto* ini = dynamic_cast<const EIniFileException*>(&failure);
+    return ini && !ini->Reason().empty() ? std::string(failure.what()) + ": " + ini->Reason()
+                                         : failure.what();
+}
+
 TlvFilesRecord RowFor(const std::string& source, const TCliOptions& options) {
     TlvFilesRecord row;
     row.SourceFile = source;
@@ -48,12 +55,12 @@ TlvFilesRecord RowFor(const std::string& source, const TCliOptions& options) {
     return row;
 }
 
-// -o: made absolute (output names are shown and stored) and created.
-std::optional<std::string> OutputFolder(const std::string& folder, std::string& error) {
+// -o, made absolute (output names are shown and stored); created unless create is false.
+std::optional<std::string> OutputFolder(const std::string& folder, bool create, std::string& error) {
     std::error_code failure;
     const fs::path absolute = fs::absolute(folder, failure);
-    if (!failure) fs::create_directories(absolute, failure);
-    if (failure || !fs::is_directory(absolute)) {
+    if (!failure && create) fs::create_directories(absolute, failure);
+    if (failure || (create && !fs::is_directory(absolute))) {
         error = "cannot create the output folder " + folder + ": " + failure.message();
         return std::nullopt;
     }
@@ -75,13 +82,33 @@ std::optional<int> FindProfile(const std::string& codeOrCaption) {
     return std::nullopt;
 }
 
+const char* StatusText(TFileStatus status) {
+    switch (status) {
+        case TFileStatus::Converted:
+            return "converted";
+        case TFileStatus::Failed:
+            return "failed";
+        case TFileStatus::Stopped:
+            return "stopped";
+        case TFileStatus::NotStarted:
+            return "not started";
+        case TFileStatus::Pending:
+            break;
+    }
+    return "pending";
+}
+
 TPreparation PrepareJobs(const TCliOptions& options, const std::string& executableFolder, std::ostream& err) {
     TGlobalObject identity;
     FillDefaultIdentity(identity, executableFolder);
     TIniFile settings(options.SettingsFile.value_or(identity.SettingsFile()));
+    if (const std::string why = settings.ReadError(); !why.empty())
+        return Refused(ExitUsage, "cannot read settings " + settings.FileName() + ": " + why);
     const TProfileFile profiles(options.ProfileFile.value_or(identity.ProfileFile()));
+    if (const std::string why = TIniFile(profiles.FileName()).ReadError(); !why.empty())
+        return Refused(ExitUsage, "cannot read the profile file " + profiles.FileName() + ": " + why);
     if (!fs::is_regular_file(profiles.FileName()))
-        return Refused(ExitUsage, "cannot read the profile file " + profiles.FileName());
+        return Refused(ExitUsage, "cannot read the profile file " + profiles.FileName() + ": no such file");
 
     const std::optional<int> code =
         options.Profile ? FindProfile(*options.Profile) : std::optional<int>(CurrentProfileCode(settings));
@@ -100,29 +127,45 @@ TPreparation PrepareJobs(const TCliOptions& options, const std::string& executab
     const std::vector<TStoredChoice> stored = ApplyOverrides(options.Overrides, profile, choices, error);
     if (!error.empty()) return Refused(ExitUsage, error);
 
+    // --print-job changes nothing: no folder is made, and the output names are those a run would
+    // give now.
+    const bool printOnly = options.Action == TCliOptions::PrintJob;
     std::optional<std::string> folder;
-    if (options.OutputFolder && !(folder = OutputFolder(*options.OutputFolder, error)))
+    if (options.OutputFolder && !(folder = OutputFolder(*options.OutputFolder, !printOnly, error)))
         return Refused(ExitFailed, error);
+    if (printOnly && !folder)
+        folder = WithTrailingSlash(
+            settings.ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder()));
 
-    TPreparation prepared;
-    try {
-        if (options.Save) {
+    if (options.Save) {
+        try {
             SaveChoices(settings, *code, profile, stored);
             settings.WriteInteger(settings::Section, settings::FormatCode, *code);
             settings.WriteString(settings::Section, settings::FormatName, *ProfileCaption(*code));
             if (folder) settings.WriteString(settings::Section, settings::OutputDir, *folder);
+        } catch (const EIniFileException& failure) {
+            return Refused(ExitFailed,
+                           "cannot save the choices: " + FailureText(failure) + "; nothing was converted");
         }
+    }
+
+    TPreparation prepared;
+    try {
         TCliMessageBox messages(err, options.KeepSourceSize);
         TJobRun run(settings, profiles, messages);
         if (folder) run.SetOutputFolder(*folder);
         for (const std::string& source : options.Files) {
             TlvFilesRecord row = RowFor(source, options);
             TRowJob built = run.Build(row, choices);
-            prepared.Files.push_back({source, std::move(built.Job), std::move(built.Error)});
+            TPreparedFile& file = prepared.Files.emplace_back();
+            file.Source = source;
+            file.Job = std::move(built.Job);
+            file.Error = std::move(built.Error);
+            if (!file.Job) file.Status = TFileStatus::Failed;
         }
     } catch (const std::exception& failure) {
         // An unreadable stored volume or a settings file that cannot be written ends the run.
-        return Refused(ExitFailed, failure.what());
+        return Refused(ExitFailed, FailureText(failure) + "; nothing was converted");
     }
     return prepared;
 }

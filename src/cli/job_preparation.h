@@ -13,12 +13,19 @@ namespace zarvex::cli {
 // The build step: the settings and profile files the run reads, the profile, its choices with
 // the overrides, and a job for every file.
 
+// What became of a file. A file without a job has failed; the run step sets the others.
+enum class TFileStatus { Pending, Converted, Failed, Stopped, NotStarted };
+
+// "converted", "failed", "stopped", "not started", as the JSON lines and the summary say it.
+const char* StatusText(TFileStatus status);
+
 struct TPreparedFile {
     std::string Source;
     std::optional<TJob> Job;  // none: the file was skipped, Error says why
-    std::string Error;
-    bool Converted = false;  // set by the run step
-    std::string Warning;     // set by the run step: what the engine said of a converted file
+    std::string Error;        // why it did not convert, naming the file
+    TFileStatus Status = TFileStatus::Pending;
+    int Task = -1;  // the engine's task index once handed over
+    std::string Warning;  // set by the run step: what the engine said of a converted file
 };
 
 struct TPreparation {

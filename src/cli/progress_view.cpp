@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <ostream>
 
-#include "cli/json_text.h"
+#include "cli/json_line.h"
+#include "cli/printable_text.h"
 #include "core/time_text.h"
 
 namespace zarvex::cli {
@@ -43,30 +45,38 @@ class TTerminalBars : public IProgressView {
 public:
     explicit TTerminalBars(std::ostream& out) : out_(out) {}
 
-    void Begin(const std::vector<std::string>& sources) override {
-        for (const std::string& source : sources) {
-            names_.push_back(std::filesystem::path(source).filename().string());
+    // A line for each file handed to the engine; the summary tells of the others.
+    void Begin(const std::vector<TPreparedFile>& files) override {
+        files_ = &files;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (files[i].Task < 0) continue;
+            line_[static_cast<int>(i)] = static_cast<int>(names_.size());
+            names_.push_back(PrintableText(std::filesystem::path(files[i].Source).filename().string()));
             out_ << names_.back() << " waiting\n";
         }
         out_.flush();
     }
-    void Progress(int task, const TProgressInfo& info, double elapsed) override {
-        Redraw(task, BarLine(names_[task], Figures(info, elapsed)));
+    void Progress(int file, const TProgressInfo& info, double elapsed) override {
+        const auto line = line_.find(file);
+        if (line != line_.end()) Redraw(line->second, BarLine(names_[line->second], Figures(info, elapsed)));
     }
-    void Done(int task, const TTerminateInfo& info) override {
-        Redraw(task, names_[task] + (info.Finished ? " done" : info.Failed ? " failed" : " stopped"));
+    void Done(int file) override {
+        const auto line = line_.find(file);
+        if (line != line_.end())
+            Redraw(line->second, names_[line->second] + " " + StatusText((*files_)[file].Status));
     }
 
 private:
-    // Up to the task's line, rewrite it, and back below the last line.
-    void Redraw(int task, const std::string& line) {
-        if (task < 0 || task >= static_cast<int>(names_.size())) return;
-        const int up = static_cast<int>(names_.size()) - task;
-        out_ << "\x1b[" << up << "A\r\x1b[2K" << line << "\x1b[" << up << "B\r";
+    // Up to the line, rewrite it, and back below the last line.
+    void Redraw(int line, const std::string& text) {
+        const int up = static_cast<int>(names_.size()) - line;
+        out_ << "\x1b[" << up << "A\r\x1b[2K" << text << "\x1b[" << up << "B\r";
         out_.flush();
     }
 
     std::ostream& out_;
+    const std::vector<TPreparedFile>* files_ = nullptr;
+    std::map<int, int> line_;  // file -> line
     std::vector<std::string> names_;
 };
 
@@ -74,43 +84,55 @@ class TJsonLines : public IProgressView {
 public:
     explicit TJsonLines(std::ostream& out) : out_(out) {}
 
-    void Begin(const std::vector<std::string>& sources) override { sources_ = sources; }
-    void Progress(int task, const TProgressInfo& info, double elapsed) override {
-        const TProgressFigures f = Figures(info, elapsed);
-        TJsonObject json;
-        json.Add("event", "progress").Add("task", task).Add("source", Source(task));
-        f.Percent ? json.Add("percent", *f.Percent) : json.AddNull("percent");
-        json.Add("time", f.Time).Add("size", f.Size).Add("frame", info.FrameNumber);
-        f.Speed ? json.Add("speed", *f.Speed) : json.AddNull("speed");
-        f.Eta ? json.Add("eta", *f.Eta) : json.AddNull("eta");
-        out_ << json.Text() << std::endl;
+    void Begin(const std::vector<TPreparedFile>& files) override {
+        files_ = &files;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (files[i].Status != TFileStatus::Pending) Done(static_cast<int>(i));
     }
-    void Done(int task, const TTerminateInfo& info) override {
-        out_ << TJsonObject()
-                    .Add("event", "done")
-                    .Add("task", task)
-                    .Add("source", Source(task))
-                    .Add("finished", info.Finished)
-                    .Add("failed", info.Failed)
-                    .Add("error", info.ErrorMessage)
-                    .Text()
-             << std::endl;
+    void Progress(int file, const TProgressInfo& info, double elapsed) override {
+        const TProgressFigures f = Figures(info, elapsed);
+        TJson json = Header("progress", file);
+        json["percent"] = f.Percent ? TJson(*f.Percent) : TJson(nullptr);
+        json["time"] = f.Time;
+        json["size"] = f.Size;
+        json["frame"] = info.FrameNumber;
+        json["speed"] = f.Speed ? TJson(*f.Speed) : TJson(nullptr);
+        json["eta"] = f.Eta ? TJson(*f.Eta) : TJson(nullptr);
+        out_ << JsonLine(json) << std::endl;
+    }
+    void Done(int file) override {
+        const TPreparedFile& done = (*files_)[file];
+        // A file was written and kept when the file converted or was stopped on the way.
+        const bool written = done.Status == TFileStatus::Converted || done.Status == TFileStatus::Stopped;
+        TJson json = Header("done", file);
+        json["output"] = written && done.Job ? TJson(done.Job->OutputFile) : TJson(nullptr);
+        json["status"] = StatusText(done.Status);
+        json["finished"] = done.Status == TFileStatus::Converted;
+        json["failed"] = done.Status == TFileStatus::Failed;
+        json["error"] = done.Error;
+        out_ << JsonLine(json) << std::endl;
     }
 
 private:
-    std::string Source(int task) const {
-        return task >= 0 && task < static_cast<int>(sources_.size()) ? sources_[task] : std::string();
+    TJson Header(const char* event, int file) const {
+        const TPreparedFile& f = (*files_)[file];
+        TJson json = TJson::object();
+        json["event"] = event;
+        json["file"] = file;
+        json["task"] = f.Task >= 0 ? TJson(f.Task) : TJson(nullptr);
+        json["source"] = f.Source;
+        return json;
     }
 
     std::ostream& out_;
-    std::vector<std::string> sources_;
+    const std::vector<TPreparedFile>* files_ = nullptr;
 };
 
 class TSilentView : public IProgressView {
 public:
-    void Begin(const std::vector<std::string>&) override {}
+    void Begin(const std::vector<TPreparedFile>&) override {}
     void Progress(int, const TProgressInfo&, double) override {}
-    void Done(int, const TTerminateInfo&) override {}
+    void Done(int) override {}
 };
 
 }  // namespace

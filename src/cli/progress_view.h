@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/job_preparation.h"
 #include "engine/component/component_events.h"
 
 namespace zarvex::cli {
@@ -21,19 +22,21 @@ struct TProgressFigures {
 };
 TProgressFigures Figures(const TProgressInfo& info, double elapsedSeconds);
 
-// How a run shows its files while they convert. The runner calls it from one thread at a time.
+// How a run shows its files while they convert. The runner calls it from one thread at a time;
+// files are named by their position among the run's files.
 class IProgressView {
 public:
     virtual ~IProgressView() = default;
-    // The files handed to the engine, by task index.
-    virtual void Begin(const std::vector<std::string>& sources) = 0;
-    virtual void Progress(int task, const TProgressInfo& info, double elapsedSeconds) = 0;
-    virtual void Done(int task, const TTerminateInfo& info) = 0;
+    // Every file of the run; those that already failed (no job, refused by the engine) are done.
+    virtual void Begin(const std::vector<TPreparedFile>& files) = 0;
+    virtual void Progress(int file, const TProgressInfo& info, double elapsedSeconds) = 0;
+    // The file's outcome is set (Status, Error).
+    virtual void Done(int file) = 0;
 };
 
 // A bar per file on a terminal, redrawn in place: percentage, current time, size, speed, ETA.
 std::unique_ptr<IProgressView> MakeTerminalBars(std::ostream& out);
-// One JSON object a line for every report and every file's end.
+// One JSON object a line for every report and one "done" line for every file, whatever became of it.
 std::unique_ptr<IProgressView> MakeJsonLines(std::ostream& out);
 // Nothing while converting (output that is not a terminal); the summary tells the rest.
 std::unique_ptr<IProgressView> MakeSilentView();

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -101,18 +103,41 @@ private:
     int fd_;
 };
 
-TReadResult ReadContent(const std::string& path, std::string& content) {
+std::string SystemReason(int error) {
+    return std::strerror(error);
+}
+
+// The whole file, at most MaxIniFileSize bytes of a regular file; reason says why not.
+TReadResult ReadContent(const std::string& path, std::string& content, std::string* reason = nullptr) {
     content.clear();
-    TFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
+    const auto fail = [&](std::string why) {
+        if (reason) *reason = std::move(why);
+        content.clear();
+        return TReadResult::Failed;
+    };
+    // Non-blocking: opening a FIFO must not wait for a writer; it is refused below.
+    TFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0) {
+        const int error = errno;
+        return error == ENOENT ? TReadResult::Missing : fail(SystemReason(error));
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) return fail(SystemReason(errno));
+    if (S_ISDIR(status.st_mode)) return fail(SystemReason(EISDIR));
+    if (!S_ISREG(status.st_mode)) return fail("not a regular file");
+    const std::string tooLarge = "larger than " + std::to_string(MaxIniFileSize / (1024 * 1024)) + " MiB";
+    if (static_cast<std::uintmax_t>(status.st_size) > MaxIniFileSize) return fail(tooLarge);
+    content.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
         if (count == 0) return TReadResult::Ok;
         if (count < 0) {
             if (errno == EINTR) continue;
-            return TReadResult::Failed;
+            return fail(SystemReason(errno));
         }
+        // The file may grow while it is read.
+        if (content.size() + static_cast<std::size_t>(count) > MaxIniFileSize) return fail(tooLarge);
         content.append(buffer, static_cast<std::size_t>(count));
     }
 }
@@ -204,8 +229,12 @@ bool IsStorable(std::string_view section, std::string_view key, std::string_view
            key.front() != '[';
 }
 
-[[noreturn]] void FailWrite(const std::string& path) {
-    throw EIniFileException("Unable to write to " + path);
+[[noreturn]] void FailWrite(const std::string& path, std::string reason) {
+    throw EIniFileException("Unable to write to " + path, std::move(reason));
+}
+
+[[noreturn]] void FailWriteErrno(const std::string& path) {
+    FailWrite(path, SystemReason(errno));
 }
 
 // Follows symbolic links so that the link stays and the file it names is replaced.
@@ -272,20 +301,24 @@ void SyncFolder(const std::string& folder) {
 
 void WriteValue(const std::string& path, std::string_view section, std::string_view key,
                 std::string_view value) {
-    if (!IsStorable(section, key, value)) FailWrite(path);
+    if (!IsStorable(section, key, value))
+        FailWrite(path, "a line break, or a key an INI file cannot hold, in [" + std::string(section) + "] " +
+                            std::string(key));
     const std::optional<std::string> target = RealFile(path);
-    if (!target) FailWrite(path);
+    if (!target) FailWrite(path, "the symbolic links do not lead to a file");
 
     std::string content;
     struct stat status {};
     const bool exists = ::stat(target->c_str(), &status) == 0;
     if (exists) {
+        if (!S_ISREG(status.st_mode)) FailWrite(path, "not a regular file");
         // Root passes access(W_OK) on any file, so a file without write bits is refused explicitly.
-        if (!S_ISREG(status.st_mode) || (status.st_mode & 0222) == 0 || ::access(target->c_str(), W_OK) != 0)
-            FailWrite(path);
-        if (ReadContent(*target, content) != TReadResult::Ok) FailWrite(path);
+        if ((status.st_mode & 0222) == 0) FailWrite(path, "the file is read-only");
+        if (::access(target->c_str(), W_OK) != 0) FailWriteErrno(path);
+        std::string reason;
+        if (ReadContent(*target, content, &reason) != TReadResult::Ok) FailWrite(path, reason);
     } else if (errno != ENOENT) {
-        FailWrite(path);
+        FailWriteErrno(path);
     }
 
     const std::string updated = WithValue(content, section, key, value);
@@ -296,7 +329,7 @@ void WriteValue(const std::string& path, std::string_view section, std::string_v
     const std::string folder = targetPath.has_parent_path() ? targetPath.parent_path().string() : ".";
     std::string pattern = folder + "/." + targetPath.filename().string() + ".XXXXXX";
     TFd file(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (file.Get() < 0) FailWrite(path);
+    if (file.Get() < 0) FailWriteErrno(path);
     TTempFile temp(pattern);
 
     if (exists) {
@@ -305,14 +338,19 @@ void WriteValue(const std::string& path, std::string_view section, std::string_v
     }
     const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (!WriteAll(file.Get(), updated) || ::fchmod(file.Get(), mode) != 0 || ::fsync(file.Get()) != 0)
-        FailWrite(path);
-    if (::close(file.Release()) != 0) FailWrite(path);
-    if (::rename(temp.Path().c_str(), target->c_str()) != 0) FailWrite(path);
+        FailWriteErrno(path);
+    if (::close(file.Release()) != 0) FailWriteErrno(path);
+    if (::rename(temp.Path().c_str(), target->c_str()) != 0) FailWriteErrno(path);
     temp.Keep();
     SyncFolder(folder);
 }
 
 }  // namespace
+
+std::string TIniFile::ReadError() const {
+    std::string content, reason;
+    return ReadContent(path_, content, &reason) == TReadResult::Failed ? reason : std::string();
+}
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
     std::optional<std::string> value = Lookup(path_, section, key);

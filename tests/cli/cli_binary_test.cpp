@@ -11,10 +11,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "child_process.h"
+#include "cli/command_line.h"
 #include "cli/job_json.h"
 #include "cli_run_support.h"
 #include "core/ini_file.h"
@@ -146,7 +150,10 @@ TEST_F(CliBinaryTest, BadUsageExitsWith2AndSaysWhy) {
         std::string Message;
     } cases[] = {
         {{"--jobs", "0", "a.mp4"}, "zarvex-cli: --jobs 0: use a number from 1 to 64\n"},
-        {{"--size", "abc", "a.mp4"}, "zarvex-cli: --size abc: Frame Size is not a valid value!\n"},
+        {{"--size", "abc", "a.mp4"},
+         "zarvex-cli: --size abc: Frame Size is not a valid value! Use WIDTHxHEIGHT"},
+        {{"--settings", "/dev/zero", "a.mp4"},
+         "zarvex-cli: cannot read settings /dev/zero: not a regular file\n"},
         {Args({"--profile", "No Such Player", Clip("bars.mp4")}),
          "zarvex-cli: no such profile: No Such Player (see --list-profiles)\n"},
         {Args({"--profile", "1", "--video-encoder", "wmv2", Clip("bars.mp4")}),
@@ -205,7 +212,7 @@ TEST_F(CliBinaryTest, PrintedJobIsTheJobBuildersRecords) {
         expected.push_back(cli::JobJson(Clip(clip), *built.Job));
     }
     EXPECT_EQ(edited.OutLines(), expected);
-    EXPECT_TRUE(fs::is_empty(out_));
+    EXPECT_FALSE(fs::exists(out_)) << "--print-job makes no folder";
 }
 
 TEST_F(CliBinaryTest, ConvertsWithAProfileByCodeOrByCaption) {
@@ -314,6 +321,92 @@ TEST_F(CliBinaryTest, TwoJobsConvertTwoFilesAtOnceReportingJsonLines) {
     }
     EXPECT_TRUE(fs::exists(out_ + "/long1_(new).mp4"));
     EXPECT_TRUE(fs::exists(out_ + "/long2_(new).mp4"));
+}
+
+// Every --json line parses as strict JSON (nlohmann's reader refuses invalid UTF-8), and every file
+// ends with one "done" naming its output and status, whether it converted or never opened.
+TEST_F(CliBinaryTest, JsonLinesStayValidAndEveryFileEndsOnce) {
+    const std::string oddName = folder_.Path("bad\xff\xfe name.mp4");
+    fs::copy_file(Clip("bars.mp4"), oddName);
+    const std::string missing = folder_.Path("missing.mp4");
+    const TCliResult result =
+        RunCli(Args({"--profile", "1", "--size", "160x120", "--json", oddName, missing, Clip("bars.mp4")}));
+    EXPECT_EQ(result.Status, 1) << result.Err;
+
+    std::vector<nlohmann::json> done;
+    nlohmann::json summary;
+    for (const std::string& line : result.OutLines()) {
+        nlohmann::json event;
+        ASSERT_NO_THROW(event = nlohmann::json::parse(line)) << line;
+        if (event["event"] == "done") done.push_back(event);
+        if (event["event"] == "summary") summary = event;
+    }
+    ASSERT_EQ(done.size(), 3u) << result.Out;
+    std::sort(done.begin(), done.end(), [](const auto& a, const auto& b) { return a["file"] < b["file"]; });
+    // The invalid bytes are replaced by U+FFFD; "file" tells which argument it was.
+    EXPECT_EQ(done[0]["source"], folder_.Path("bad\xef\xbf\xbd\xef\xbf\xbd name.mp4"));
+    EXPECT_EQ(done[0]["status"], "converted");
+    EXPECT_EQ(done[0]["output"], out_ + "/bad\xef\xbf\xbd\xef\xbf\xbd name_(new).mp4");
+    EXPECT_EQ(done[1]["source"], missing);
+    EXPECT_EQ(done[1]["status"], "failed");
+    EXPECT_TRUE(done[1]["output"].is_null());
+    EXPECT_TRUE(done[1]["task"].is_null()) << "it never reached the engine";
+    EXPECT_NE(done[1]["error"].get<std::string>().find("missing.mp4"), std::string::npos);
+    EXPECT_EQ(done[2]["status"], "converted");
+    EXPECT_EQ(done[2]["output"], out_ + "/bars_(new).mp4");
+    EXPECT_EQ(summary["converted"], 2);
+    EXPECT_EQ(summary["failed"], 1);
+    EXPECT_TRUE(fs::exists(out_ + "/bad\xff\xfe name_(new).mp4"));
+}
+
+// zarvex-cli's run in this process, stopped or on a terminal as the test says.
+struct TInProcessRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+TInProcessRun RunHere(const std::vector<std::string>& args, bool terminal, std::function<bool()> stop) {
+    std::ostringstream out, err;
+    const cli::TCliEnvironment environment{fs::path(ZARVEX_CLI).parent_path().string(), out, err, terminal,
+                                           std::move(stop)};
+    const int status = cli::RunCommandLine(args, environment);
+    return {status, out.str(), err.str()};
+}
+
+// Ctrl+C while the first of three files converts: that one is stopped (its output finished), the
+// others never start and say so.
+TEST_F(CliBinaryTest, AStopTellsStoppedFilesFromThoseNeverStarted) {
+    const TInProcessRun run = RunHere(
+        Args({"--profile", "1", "--size", "320x240", Clip("long1.mp4"), Clip("long2.mp4"), Clip("bars.mp4")}),
+        false, [] { return true; });
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "STOPPED " + Clip("long1.mp4") + " -> " + out_ + "/long1_(new).mp4\n" +
+                           "NOT STARTED " + Clip("long2.mp4") + "\nNOT STARTED " + Clip("bars.mp4") +
+                           "\n3 file(s): 0 converted, 0 failed, 1 stopped, 2 not started\n");
+    EXPECT_NE(run.Err.find(Clip("long2.mp4") + ": not started"), std::string::npos) << run.Err;
+    EXPECT_GT(Probe(out_ + "/long1_(new).mp4").Seconds, 0.0) << "the stopped file's output plays";
+    EXPECT_FALSE(fs::exists(out_ + "/long2_(new).mp4"));
+}
+
+// A line break or an escape sequence in a name cannot break or rewrite the progress lines.
+TEST_F(CliBinaryTest, TerminalLinesShowControlCharactersEscaped) {
+    const std::string name = folder_.Path("two\nlines\x1b[2J.mp4");
+    fs::copy_file(Clip("bars.mp4"), name);
+    const TInProcessRun run = RunHere(Args({"--profile", "1", "--size", "160x120", name}), true, nullptr);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err.rfind("two\\nlines\\x1b[2J.mp4 waiting\n", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find("two\\nlines\\x1b[2J.mp4 converted"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out.find('\x1b'), std::string::npos) << run.Out;
+}
+
+// --save with a settings file that cannot be written: the reason, and nothing converted.
+TEST_F(CliBinaryTest, ChoicesThatCannotBeSavedConvertNothingAndSayWhy) {
+    TIniFile(settingsFile_).WriteString("settings", "FormatCode", "1");
+    fs::permissions(settingsFile_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const TCliResult result = RunCli(Args({"--save", "--profile", "1", "--volume", "150", Clip("bars.mp4")}));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "zarvex-cli: cannot save the choices: Unable to write to " + settingsFile_ +
+                              ": the file is read-only; nothing was converted\n");
+    EXPECT_FALSE(fs::exists(out_ + "/bars_(new).mp4"));
 }
 
 }  // namespace

@@ -88,6 +88,14 @@ TEST(CliOptionsTest, AnOddFrameSizeIsCorrectedWithTheEditorsNotice) {
               std::vector<std::string>{"Frame Size must be a multiple of 2.\nThe correct value:320x240"});
 }
 
+// What the checks say a valid value is, after their messages.
+const std::string kSize =
+    " Use WIDTHxHEIGHT with each side from 1 to 8192 pixels (an odd side is made even), or \"as source\".";
+const std::string kVideoRate = " Use a whole number of kbit/s from 1 to 100000, or \"as source\".";
+const std::string kSampleRate = " Use a whole number of Hz from 8000 to 192000, or \"as source\".";
+const std::string kAudioRate =
+    " Use a number of kbit/s from 1 to 1536 (decimals after a full stop), or \"as source\".";
+
 TEST(CliOptionsTest, BadUsageIsRefusedWithItsReason) {
     const struct {
         std::vector<std::string> Args;
@@ -98,12 +106,17 @@ TEST(CliOptionsTest, BadUsageIsRefusedWithItsReason) {
         {{"--frobnicate", "a.mp4"}, "unknown option '--frobnicate'"},
         {{"a.mp4", "--profile"}, "option '--profile' needs a value"},
         {{"--profile=", "a.mp4"}, "--profile : an empty value"},
-        {{"--size", "320x", "a.mp4"}, "--size 320x: Frame Size is not a valid value!"},
-        {{"--size", "640x480x360", "a.mp4"}, "--size 640x480x360: Frame Size is not a valid value!"},
-        {{"--video-bitrate", "96.5", "a.mp4"}, "--video-bitrate 96.5: Video BitRate is not a valid value!"},
-        {{"--video-bitrate", "", "a.mp4"}, "--video-bitrate : Video BitRate is not a valid value!"},
-        {{"--sample-rate", "44.1k", "a.mp4"}, "--sample-rate 44.1k: Audio SampleRate is not a valid value!"},
-        {{"--audio-bitrate", "fast", "a.mp4"}, "--audio-bitrate fast: Audio BitRate is not a valid value!"},
+        {{"--size", "320x", "a.mp4"}, "--size 320x: Frame Size is not a valid value!" + kSize},
+        {{"--size", "640x480x360", "a.mp4"}, "--size 640x480x360: Frame Size is not a valid value!" + kSize},
+        {{"--video-bitrate", "96.5", "a.mp4"},
+         "--video-bitrate 96.5: Video BitRate is not a valid value!" + kVideoRate},
+        {{"--video-bitrate", "", "a.mp4"},
+         "--video-bitrate : Video BitRate is not a valid value!" + kVideoRate},
+        {{"--sample-rate", "44.1k", "a.mp4"},
+         "--sample-rate 44.1k: Audio SampleRate is not a valid value!" + kSampleRate},
+        {{"--audio-bitrate", "fast", "a.mp4"},
+         "--audio-bitrate fast: Audio BitRate is not a valid value!" + kAudioRate},
+        {{"--save", "--print-job", "a.mp4"}, "--print-job changes nothing: leave out --save"},
         {{"--zoom", "center", "a.mp4"}, "--zoom center: use full, lbox or pan"},
         {{"--trim", "abc", "a.mp4"}, "--trim abc: 'abc' is not a time (seconds or H:MM:SS.mmm)"},
         {{"--trim", "5,0", "a.mp4"}, "--trim 5,0: '0' is not a length above 0"},
@@ -137,6 +150,11 @@ TEST(CliOptionsTest, TimeTexts) {
         {"-1", std::nullopt},
         {"", std::nullopt},
         {"1:2:3:4", std::nullopt},
+        // Beyond what microseconds can count, in any unit (the hours overflowed once).
+        {"1000000000000000000:00", std::nullopt},
+        {"2562047788:00:54", std::nullopt},
+        {"2562047788:00:53", 9'223'372'036'853'000'000},
+        {"9223372036854", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseTimeText(c.Text), c.Micro) << c.Text;

@@ -38,12 +38,14 @@ protected:
             names.push_back(entry.path().filename());
         return names;
     }
-    void ExpectWriteRefused(TIniFile& ini, const std::string& value) const {
+    // The message names the file, the reason says why in words.
+    void ExpectWriteRefused(TIniFile& ini, const std::string& value, const std::string& reason) const {
         try {
             ini.WriteString("settings", "OutPutDir", value);
             ADD_FAILURE() << "write did not fail";
         } catch (const EIniFileException& e) {
             EXPECT_EQ(e.what(), "Unable to write to " + ini.FileName());
+            EXPECT_EQ(e.Reason().rfind(reason, 0), 0u) << e.Reason();
         }
     }
 
@@ -59,6 +61,33 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndIsNotCreated) {
     EXPECT_FALSE(ini.ValueExists("settings", "priority"));
     EXPECT_TRUE(ini.ReadSection("settings").empty());
     EXPECT_FALSE(fs::exists(path_));
+}
+
+// What is not a settings file is never read whole, never blocks and never replaced: it reads as
+// empty, ReadError says why, and a write is refused with that reason.
+TEST_F(IniFileTest, FilesThatCannotBeReadSayWhyAndAreLeftAlone) {
+    const std::string large = folder_ + "/large.ini", fifo = folder_ + "/fifo.ini";
+    { std::ofstream(large) << "[settings]\nOutPutDir=/old\n"; }
+    fs::resize_file(large, MaxIniFileSize + 1);  // sparse: no time or disk taken
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string Path, Reason;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {folder_, "Is a directory"},
+        {large, "larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        TIniFile ini(c.Path);
+        EXPECT_EQ(ini.ReadError(), c.Reason);
+        EXPECT_EQ(ini.ReadString("settings", "OutPutDir", "default"), "default");
+        EXPECT_FALSE(ini.SectionExists("settings"));
+        ExpectWriteRefused(ini, "/new", c.Path == folder_ ? "not a regular file" : c.Reason);
+    }
+    EXPECT_EQ(fs::file_size(large), MaxIniFileSize + 1);
+    EXPECT_EQ(TIniFile(path_).ReadError(), "") << "a missing file reads as an empty one";
 }
 
 TEST_F(IniFileTest, SectionsAndKeysMatchWithoutRegardToCase) {
@@ -176,7 +205,7 @@ TEST_F(IniFileTest, ReadOnlyFileIsRefusedAndKeptEvenForRoot) {
     Store(before);
     fs::permissions(path_, fs::perms(0444));
     TIniFile ini(path_);
-    ExpectWriteRefused(ini, "/new");
+    ExpectWriteRefused(ini, "/new", "the file is read-only");
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"settings.ini"});
 }
@@ -191,7 +220,7 @@ TEST_F(IniFileTest, FailedWriteLeavesOriginalAndNoTemporaryFile) {
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     TIniFile ini(path_);
-    ExpectWriteRefused(ini, std::string(64 * 1024, 'x'));
+    ExpectWriteRefused(ini, std::string(64 * 1024, 'x'), "File too large");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedHandler);
 
@@ -201,7 +230,7 @@ TEST_F(IniFileTest, FailedWriteLeavesOriginalAndNoTemporaryFile) {
 
 TEST_F(IniFileTest, MissingFolderIsRefused) {
     TIniFile ini(folder_ + "/missing/settings.ini");
-    ExpectWriteRefused(ini, "/new");
+    ExpectWriteRefused(ini, "/new", "No such file or directory");
     EXPECT_FALSE(fs::exists(folder_ + "/missing"));
 }
 
@@ -209,7 +238,7 @@ TEST_F(IniFileTest, LineBreakInValueIsRefusedRatherThanAddingLines) {
     const std::string before = "[settings]\nOutPutDir=/old\n";
     Store(before);
     TIniFile ini(path_);
-    ExpectWriteRefused(ini, "/a\n[settings]\npriority=0");
+    ExpectWriteRefused(ini, "/a\n[settings]\npriority=0", "a line break");
     EXPECT_EQ(Stored(), before);
 }
 

@@ -43,6 +43,7 @@ struct TTerminateInfo {
     bool Failed = false;
     std::string ErrorMessage;
     std::string Warning;  // a finished task's remark on its output: the source ended early
+    bool Started = false;  // the task ran; false for one a stop kept from starting
 };
 
 using TProgressEvent = std::function<void(TCustomVIrozaVOR& sender, const TTaskProgressInfo& info)>;

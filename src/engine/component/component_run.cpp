@@ -71,6 +71,7 @@ void TComponentCore::TaskTerminated(TFFmpeg& task) {
     info.Finished = task.Finished() && !info.Failed;
     info.ErrorMessage = task.FailureText();
     if (info.Finished) info.Warning = task.Warning();
+    info.Started = task.Started();
 
     std::lock_guard guard(runLock_);
     RaiseTerminate(info);

@@ -66,6 +66,7 @@ const TOutputOptions* TFFmpeg::OutputOptions(int slot) const {
 void TFFmpeg::Start(bool threaded, TThreadPriority priority, std::int64_t reportInterval) {
     int idle = kIdle;
     if (!state_.compare_exchange_strong(idle, kRunning)) return;
+    started_ = true;
     runEnded_.Reset();
     Control().Reset();
     failed_ = false;

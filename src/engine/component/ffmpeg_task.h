@@ -60,6 +60,8 @@ public:
 
     bool Failed() const { return failed_; }
     const std::string& FailureText() const { return failureText_; }
+    // The task ran (false: terminated without running, as a stop leaves the tasks not yet started).
+    bool Started() const { return started_; }
 
 private:
     enum TState : int { kIdle, kRunning, kTerminated };
@@ -92,7 +94,8 @@ private:
     std::atomic<int> state_{kIdle};
     std::atomic<std::thread::id> runThread_{};
     TSignal runEnded_{true};
-    bool failed_ = false;  // written by the run, read after it
+    bool failed_ = false;   // written by the run, read after it
+    bool started_ = false;  // written by Start before the run, read after it
     std::string failureText_;
     std::mutex workerLock_;  // the worker may be started from another task's worker
     std::thread worker_;

@@ -63,6 +63,13 @@ struct AVFilterInOutDeleter {
 struct AVCodecParametersDeleter {
     void operator()(AVCodecParameters* p) const { avcodec_parameters_free(&p); }
 };
+// A custom I/O context and its buffer (which the context may have replaced), freed together.
+struct AVIOContextDeleter {
+    void operator()(AVIOContext* p) const {
+        if (p) av_freep(&p->buffer);
+        avio_context_free(&p);
+    }
+};
 // Memory the libraries hand out to be released with av_free (option texts, ...).
 struct AVMemoryDeleter {
     void operator()(void* p) const { av_free(p); }
@@ -84,6 +91,7 @@ using AVDictionaryPtr = std::unique_ptr<AVDictionary, AVDictionaryDeleter>;
 using AVBSFContextPtr = std::unique_ptr<AVBSFContext, AVBSFContextDeleter>;
 using AVFilterInOutPtr = std::unique_ptr<AVFilterInOut, AVFilterInOutDeleter>;
 using AVCodecParametersPtr = std::unique_ptr<AVCodecParameters, AVCodecParametersDeleter>;
+using AVIOContextPtr = std::unique_ptr<AVIOContext, AVIOContextDeleter>;
 using AVTextPtr = std::unique_ptr<std::uint8_t, AVMemoryDeleter>;
 using FilePtr = std::unique_ptr<std::FILE, FileDeleter>;
 

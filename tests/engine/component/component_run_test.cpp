@@ -177,6 +177,8 @@ TEST_F(RunTest, StopFromAProgressHandlerDoesNotWaitForItsOwnTask) {
     for (const TTerminateInfo& info : terminations_.Events()) {
         if (info.TaskIndex >= 0) {
             EXPECT_FALSE(info.Finished) << info.TaskIndex;
+            // The stop caught the first while it ran and kept the second from starting.
+            EXPECT_EQ(info.Started, info.TaskIndex == 0) << info.TaskIndex;
         }
     }
 }
