@@ -32,6 +32,15 @@ TPlayerMedia::TPlayerMedia() {
     testmedia::TMediaDescription bars = testmedia::BarsAndToneDescription();
     bars.Seconds = 1.0;
     Bars = testmedia::MakeMedia(bars, Folder.Path("bars.mp4"));
+    LongBars = testmedia::MakeBarsAndTone(Folder.Path("long_bars.mp4"));
+    testmedia::TMediaDescription silent = testmedia::VideoOnlyDescription();
+    silent.Seconds = 1.0;
+    Silent = testmedia::MakeMedia(silent, Folder.Path("silent.mp4"));
+    Anamorphic = testmedia::MakeAnamorphic(Folder.Path("anamorphic.mp4"));
+    silent.Video->Width = 321;
+    silent.Video->Height = 241;
+    silent.Video->Codec = "mjpeg";
+    Odd = testmedia::MakeMedia(silent, Folder.Path("odd.avi"));
     TwoAudio = testmedia::MakeTwoAudioStreams(Folder.Path("two.mkv"));
     Cover = testmedia::MakeMp3WithCover(Folder.Path("cover.mp3"));
     Subtitles = testmedia::MakeSubtitleOnly(Folder.Path("captions.srt"));
