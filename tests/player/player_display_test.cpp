@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -266,6 +267,56 @@ TEST_F(PlayerDisplayTest, ResizingAndANewAspectRedrawThePausedPicture) {
     surface.Expose();
     ASSERT_TRUE(recorder.WaitFor([&] { return surface.PresentCount() > presented; }, nullptr));
     player.Stop(true);
+}
+
+// Looks at every picture presented: does the subtitle's box show in it?
+class TSubtitleWatch : public IVideoSurface {
+public:
+    TSurfaceSize ClientSize() const override { return {320, 240}; }
+    void Present(TSurfacePicture picture, TSurfaceRect where) override {
+        EXPECT_EQ(where, (TSurfaceRect{0, 0, 320, 240}));
+        // Inside the box (250..309 x 100..139), over the blue and the black bar; and beside it.
+        const bool box = Near(SurfaceColour(picture, 255, 120), {255, 255, 255}) &&
+                         Near(SurfaceColour(picture, 300, 105), {255, 255, 255});
+        const bool besideIsBar = Near(SurfaceColour(picture, 300, 150), BarColour(7, 0));
+        std::lock_guard guard(lock_);
+        (box ? withBox_ : withoutBox_)++;
+        barFaults_ += !besideIsBar;
+    }
+    void Clear() override {}
+    void SetListener(ISurfaceListener*) override {}
+
+    int WithBox() const {
+        std::lock_guard guard(lock_);
+        return withBox_;
+    }
+    int WithoutBox() const {
+        std::lock_guard guard(lock_);
+        return withoutBox_;
+    }
+    int BarFaults() const {
+        std::lock_guard guard(lock_);
+        return barFaults_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    int withBox_ = 0;
+    int withoutBox_ = 0;
+    int barFaults_ = 0;
+};
+
+TEST_F(PlayerDisplayTest, BitmapSubtitlesShowInThePicturesOfTheirTime) {
+    TSubtitleWatch surface;
+    TROVivera player;
+    TPlayerRecorder recorder(player);
+    ASSERT_TRUE(player.Open(Media().Captioned, &surface, false)) << player.LastError();
+    ASSERT_TRUE(recorder.WaitForState(psEnd));
+    player.Stop(true);
+    // 15 of the 25 pictures carry the box; a busy machine may leave out a few pictures.
+    EXPECT_GT(surface.WithBox(), 5);
+    EXPECT_GT(surface.WithoutBox(), 5);
+    EXPECT_EQ(surface.BarFaults(), 0);
 }
 
 TEST_F(PlayerDisplayTest, SoundAloneDrawsItsWaveWhiteOnBlackUnlessTheDisplayIsOff) {

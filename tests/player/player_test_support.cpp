@@ -41,6 +41,9 @@ TPlayerMedia::TPlayerMedia() {
     silent.Video->Height = 241;
     silent.Video->Codec = "mjpeg";
     Odd = testmedia::MakeMedia(silent, Folder.Path("odd.avi"));
+    testmedia::TMediaDescription captioned = bars;
+    captioned.BoxSubtitle = testmedia::TBoxSubtitleDescription{};
+    Captioned = testmedia::MakeMedia(captioned, Folder.Path("captioned.mkv"));
     TwoAudio = testmedia::MakeTwoAudioStreams(Folder.Path("two.mkv"));
     Cover = testmedia::MakeMp3WithCover(Folder.Path("cover.mp3"));
     Subtitles = testmedia::MakeSubtitleOnly(Folder.Path("captions.srt"));

@@ -62,6 +62,18 @@ struct TAudioDescription {
     TPattern Pattern = TPattern::BarsAndTone;  // FlashAndBeep ignores ToneHz
 };
 
+// A bitmap subtitle: an opaque box of one colour shown from Start to End (seconds), encoded as DVD
+// subtitles (use Matroska), placed in the picture's coordinates.
+struct TBoxSubtitleDescription {
+    double Start = 0.2;
+    double End = 0.8;
+    int Left = 250;
+    int Top = 100;
+    int Width = 60;
+    int Height = 40;
+    std::uint32_t Colour = 0xffffff;  // 0xRRGGBB
+};
+
 // One MPEG-TS program (service); the muxer writes Provider and Name into the service table.
 struct TProgramDescription {
     int Id = 1;
@@ -77,6 +89,8 @@ struct TMediaDescription {
     std::vector<TAudioDescription> Audio;
     // A 64x48 PNG picture of the bars added as an attached picture (cover art), after the other streams.
     bool CoverArt = false;
+    // A subtitle stream with this box, after the other streams (and the cover); needs the video.
+    std::optional<TBoxSubtitleDescription> BoxSubtitle;
     TTags Metadata;  // file-level tags, written in this order
     std::vector<TProgramDescription> Programs;
     // Every packet at or after JumpAtSeconds gets JumpSeconds added to its time stamps.
