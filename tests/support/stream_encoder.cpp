@@ -39,8 +39,8 @@ bool Supports(const int* rates, int rate) {
 
 }  // namespace
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video, std::int64_t frameCount,
-                               bool attachedPicture)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription& video,
+                               std::int64_t frameCount, bool attachedPicture)
     : endPts_(frameCount), pattern_(video.Pattern) {
     const AVCodec* codec = FindEncoder(video.Codec, DefaultVideoCodec(output->oformat));
     stream_ = avformat_new_stream(output, nullptr);
@@ -54,12 +54,13 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription&
     encoder_->time_base = av_inv_q(encoder_->framerate);
     encoder_->sample_aspect_ratio = {video.SampleAspectNum, video.SampleAspectDen};
     stream_->sample_aspect_ratio = encoder_->sample_aspect_ratio;
-    // A key frame each second's worth of frames; no B-frames, so packets come out in display order.
-    encoder_->gop_size = std::max(1, static_cast<int>(std::lround(av_q2d(encoder_->framerate))));
+    // A key frame every KeyFrameSeconds; no B-frames, so packets come out in display order.
+    encoder_->gop_size =
+        std::max(1, static_cast<int>(std::lround(av_q2d(encoder_->framerate) * video.KeyFrameSeconds)));
     encoder_->max_b_frames = 0;
-    encoder_->bit_rate = 400000;
+    encoder_->bit_rate = video.BitRate;
     if (attachedPicture) stream_->disposition |= AV_DISPOSITION_ATTACHED_PIC;
-    Open(output, codec, video.Language);
+    Open(output, codec, video.Language, video.CodecOptions);
 
     rgb_.reset(av_frame_alloc());
     if (!rgb_) throw std::runtime_error("out of memory");
@@ -76,7 +77,8 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription&
     Check(av_frame_get_buffer(frame_.get(), 0), "picture buffer");
 }
 
-TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio, std::int64_t sampleCount)
+TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription& audio,
+                               std::int64_t sampleCount)
     : nextPts_(std::llround(audio.StartSeconds * audio.SampleRate)),
       endPts_(nextPts_ + sampleCount),
       toneHz_(audio.ToneHz),
@@ -95,7 +97,7 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription&
     av_channel_layout_default(&encoder_->ch_layout, audio.Channels);
     encoder_->time_base = {1, audio.SampleRate};
     encoder_->bit_rate = 64000 * audio.Channels;
-    Open(output, codec, audio.Language);
+    Open(output, codec, audio.Language, {});
 
     frame_->format = encoder_->sample_fmt;
     frame_->sample_rate = encoder_->sample_rate;
@@ -105,13 +107,21 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription&
     Check(av_frame_get_buffer(frame_.get(), 0), "sound buffer");
 }
 
-void TStreamEncoder::Open(AVFormatContext* output, const AVCodec* codec, const std::string& language) {
+void TStreamEncoder::Open(AVFormatContext* output, const AVCodec* codec, const std::string& language,
+                          const TTags& codecOptions) {
     // Same bytes on every run.
     encoder_->flags |= AV_CODEC_FLAG_BITEXACT;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : codecOptions)
+        av_dict_set(&options, key.c_str(), value.c_str(), 0);
     {
         TCodecLockGuard guard(CodecLock());
-        Check(avcodec_open2(encoder_.get(), codec, nullptr), std::string("open encoder ") + codec->name);
+        const int opened = avcodec_open2(encoder_.get(), codec, &options);
+        const AVDictionaryPtr notTaken(options);
+        Check(opened, std::string("open encoder ") + codec->name);
+        if (const AVDictionaryEntry* left = av_dict_get(notTaken.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX))
+            throw std::runtime_error(std::string(codec->name) + " has no option " + left->key);
     }
     Check(avcodec_parameters_from_context(stream_->codecpar, encoder_.get()), "stream parameters");
     stream_->time_base = encoder_->time_base;
@@ -127,6 +137,7 @@ void TStreamEncoder::MakeVideoFrame() {
         DrawFlash(rgb_.get(), static_cast<double>(nextPts_) * av_q2d(tb));
     } else {
         DrawBars(rgb_.get(), static_cast<int>(nextPts_ * tb.num / tb.den));
+        if (pattern_ == TPattern::BarsAndGrain) AddGrain(rgb_.get(), nextPts_);
     }
     Check(av_frame_make_writable(frame_.get()), "picture buffer");
     sws_scale(scaler_.get(), rgb_->data, rgb_->linesize, 0, rgb_->height, frame_->data, frame_->linesize);

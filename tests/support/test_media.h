@@ -16,6 +16,10 @@
 // libvorbis in Matroska). Audio that the encoder can only take in whole frames (mp2, mp3) runs to
 // the end of its last frame, up to 1152 samples past the duration.
 //
+// TPattern::BarsAndGrain adds grain to the bars: each pixel of each picture moves by up to +-32 at
+// random (the same on every run), so that every picture costs an encoder and a decoder real work,
+// as camera footage does; the bars' colours still read back from the mean of a few pixels.
+//
 // The flash-and-beep pattern (TPattern::FlashAndBeep) replaces the bars with black pictures and the
 // tone with silence, except that at each of FlashSeconds a white picture and a 1 kHz beep at half
 // of full scale start together and last FlashLength: a clip to measure sound against picture.
@@ -32,7 +36,7 @@ namespace zarvex::testmedia {
 
 using TTags = std::vector<std::pair<std::string, std::string>>;
 
-enum class TPattern { BarsAndTone, FlashAndBeep };
+enum class TPattern { BarsAndTone, BarsAndGrain, FlashAndBeep };
 
 inline constexpr double FlashSeconds[] = {1.0, 3.0, 5.0};
 inline constexpr double FlashLength = 0.2;
@@ -49,6 +53,9 @@ struct TVideoDescription {
     std::string Codec;     // encoder name; empty: see the defaults above
     std::string Language;  // "language" tag of the stream; empty: none
     TPattern Pattern = TPattern::BarsAndTone;
+    double KeyFrameSeconds = 1.0;  // a key frame this often
+    std::int64_t BitRate = 400'000;
+    TTags CodecOptions;  // private encoder options ("preset", "x264-params", ...); one not taken is an error
 };
 
 struct TAudioDescription {
