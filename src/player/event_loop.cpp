@@ -63,7 +63,7 @@ void TPlaybackEngine::Refresh() {
         if (!first) break;
         const double now = SystemSeconds();
         if (now < first->Due) return;
-        videoClocks_.Show(first->Pts, now, first->BytePosition);
+        videoClocks_.Show(first->Pts, first->Duration, now, first->BytePosition);
         const std::optional<TPictureTimes> second = pictures_.Times(1);
         const double nextDue = second ? std::max(second->Due, first->Due)
                                       : first->Due + videoClocks_.PictureClock() - first->Pts;

@@ -58,7 +58,7 @@ std::optional<TPictureTimes> TPictureQueue::Times(int n) const {
     std::lock_guard guard(lock_);
     if (n >= size_) return std::nullopt;
     const TQueuedPicture& picture = slots_[(read_ + n) % kSlots];
-    return TPictureTimes{picture.Pts, picture.Due, picture.BytePosition};
+    return TPictureTimes{picture.Pts, picture.Duration, picture.Due, picture.BytePosition};
 }
 
 void TPictureQueue::Pop() {

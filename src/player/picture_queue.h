@@ -18,7 +18,8 @@ struct TQueuedPicture {
     AVFramePtr Overlay;
     // Held while the video thread writes the overlay (and runs the hook on it).
     std::mutex Lock;
-    double Pts = 0;  // seconds on the stream's time line
+    double Pts = 0;       // seconds on the stream's time line
+    double Duration = 0;  // seconds it lasts; 0 unknown
     std::int64_t BytePosition = -1;
     AVRational SampleAspect{0, 1};
     // Under the queue's lock.
@@ -31,6 +32,7 @@ struct TQueuedPicture {
 // What the play thread reads of a queued picture.
 struct TPictureTimes {
     double Pts = 0;
+    double Duration = 0;
     double Due = 0;
     std::int64_t BytePosition = -1;
 };

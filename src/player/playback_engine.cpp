@@ -60,7 +60,8 @@ bool TPlaybackEngine::Open(bool pump) {
     if (openResult_ == 1) {
         if (!HasVideo() && !settings_.DisableDisplay) {
             displayMode_ = TDisplayMode::Waveform;
-            samples_.Enable();
+            // The sound's samples are kept only where the waveform can be seen.
+            if (settings_.Surface) samples_.Enable();
         }
         try {
             refresh_ = std::thread(&TPlaybackEngine::RefreshMain, this);
@@ -167,7 +168,9 @@ void TPlaybackEngine::CopyCurrentFrame(TBgrImage& image) {
 }
 
 double TPlaybackEngine::DisplayClock() const {
-    return videoClocks_.DisplayClock(paused_, startTime_ / 1'000'000.0, SystemSeconds());
+    // At the end of the pictures the clock runs on with the sound, or alone, to the file's end.
+    const bool morePictures = HasVideo() && (!videoDrained_ || pictures_.Size() > 0);
+    return videoClocks_.DisplayClock(paused_, morePictures, startTime_ / 1'000'000.0, SystemSeconds());
 }
 
 }  // namespace zarvex

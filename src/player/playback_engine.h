@@ -151,6 +151,10 @@ private:
     static int InterruptCallback(void* self);
 
     // Streams (stream_components.cpp).
+    // The stream's decoder, or nullptr after logging why not.
+    AVCodecContextPtr OpenStreamDecoder(const AVStream& stream, int threads);
+    // False after logging why not.
+    bool StartThread(std::thread& thread, void (TPlaybackEngine::*main)());
     bool OpenAudio(int index);
     bool OpenVideo(int index);
     bool OpenSubtitle(int index);

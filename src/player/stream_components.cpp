@@ -19,13 +19,26 @@ constexpr int kVideoDecoderThreads = 2;
 
 }  // namespace
 
-bool TPlaybackEngine::OpenAudio(int index) {
-    AVStream* stream = input_->streams[index];
-    AVCodecContextPtr decoder = OpenDecoder(*stream, 1);
-    if (!decoder) {
-        host_.ReportError(kDecoderFailed, TErrorReport::Log);
+AVCodecContextPtr TPlaybackEngine::OpenStreamDecoder(const AVStream& stream, int threads) {
+    AVCodecContextPtr decoder = OpenDecoder(stream, threads);
+    if (!decoder) host_.ReportError(kDecoderFailed, TErrorReport::Log);
+    return decoder;
+}
+
+bool TPlaybackEngine::StartThread(std::thread& thread, void (TPlaybackEngine::*main)()) {
+    try {
+        thread = std::thread(main, this);
+        return true;
+    } catch (const std::system_error&) {
+        host_.ReportError("SDL_CreateThread() failed.", TErrorReport::Log);
         return false;
     }
+}
+
+bool TPlaybackEngine::OpenAudio(int index) {
+    AVStream* stream = input_->streams[index];
+    AVCodecContextPtr decoder = OpenStreamDecoder(*stream, 1);
+    if (!decoder) return false;
     TAudioOutput::TSources sources;
     sources.Decoder = decoder.get();
     sources.TimeBase = stream->time_base;
@@ -56,11 +69,8 @@ bool TPlaybackEngine::OpenAudio(int index) {
 
 bool TPlaybackEngine::OpenVideo(int index) {
     AVStream* stream = input_->streams[index];
-    AVCodecContextPtr decoder = OpenDecoder(*stream, kVideoDecoderThreads);
-    if (!decoder) {
-        host_.ReportError(kDecoderFailed, TErrorReport::Log);
-        return false;
-    }
+    AVCodecContextPtr decoder = OpenStreamDecoder(*stream, kVideoDecoderThreads);
+    if (!decoder) return false;
     stream->discard = AVDISCARD_DEFAULT;
     frameWidth_ = decoder->width;
     frameHeight_ = decoder->height;
@@ -70,35 +80,22 @@ bool TPlaybackEngine::OpenVideo(int index) {
     videoDecoder_ = std::move(decoder);
     videoQueue_.PutFlush();
     videoStream_ = index;
-    try {
-        video_ = std::thread(&TPlaybackEngine::VideoMain, this);
-    } catch (const std::system_error&) {
-        host_.ReportError("SDL_CreateThread() failed.", TErrorReport::Log);
-        CloseVideo();
-        return false;
-    }
-    return true;
+    if (StartThread(video_, &TPlaybackEngine::VideoMain)) return true;
+    CloseVideo();
+    return false;
 }
 
 bool TPlaybackEngine::OpenSubtitle(int index) {
     AVStream* stream = input_->streams[index];
-    AVCodecContextPtr decoder = OpenDecoder(*stream, 1);
-    if (!decoder) {
-        host_.ReportError(kDecoderFailed, TErrorReport::Log);
-        return false;
-    }
+    AVCodecContextPtr decoder = OpenStreamDecoder(*stream, 1);
+    if (!decoder) return false;
     stream->discard = AVDISCARD_DEFAULT;
     subtitleDecoder_ = std::move(decoder);
     subtitleQueue_.PutFlush();
     subtitleStream_ = index;
-    try {
-        subtitle_ = std::thread(&TPlaybackEngine::SubtitleMain, this);
-    } catch (const std::system_error&) {
-        host_.ReportError("SDL_CreateThread() failed.", TErrorReport::Log);
-        CloseSubtitle();
-        return false;
-    }
-    return true;
+    if (StartThread(subtitle_, &TPlaybackEngine::SubtitleMain)) return true;
+    CloseSubtitle();
+    return false;
 }
 
 void TPlaybackEngine::CloseAudio() {

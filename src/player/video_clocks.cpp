@@ -16,6 +16,8 @@ constexpr double kLongestDelay = 10.0;
 constexpr double kLeastThreshold = 0.01;
 // Beyond this the clocks are too far apart to correct.
 constexpr double kLargestCorrection = 10.0;
+// A picture due longer ago than this would be dropped as hopelessly late (see DecideDrop).
+constexpr double kHopelesslyLate = 0.5;
 
 }  // namespace
 
@@ -23,10 +25,14 @@ double SystemSeconds() {
     return av_gettime_relative() / 1'000'000.0;
 }
 
-double TVideoClocks::DisplayClock(bool paused, double startSeconds, double now) const {
+double TVideoClocks::DisplayClock(bool paused, bool morePictures, double startSeconds, double now) const {
     std::lock_guard guard(lock_);
     if (!shown_) return startSeconds;
-    return paused ? shownPts_ : now + shownDrift_;
+    if (paused) return shownPts_;
+    // A late picture would otherwise take the clock back when it comes, and a long wait for one
+    // would run the clock to the file's end.
+    const double clock = now + shownDrift_;
+    return morePictures && shownDuration_ > 0 ? std::min(clock, shownPts_ + shownDuration_) : clock;
 }
 
 double TVideoClocks::StampPicture(std::optional<double> pts, double duration) {
@@ -62,12 +68,16 @@ double TVideoClocks::TargetClock(double pts, std::optional<double> lead, double 
             delay *= 2;
     }
     frameTimer_ += delay;
+    // After a stall (a slow disk, a busy machine) every picture would come too late to be shown,
+    // for the rest of the file: the timer starts again from now.
+    if (frameTimer_ < now - kHopelesslyLate) frameTimer_ = now;
     return frameTimer_;
 }
 
-void TVideoClocks::Show(double pts, double now, std::int64_t bytePosition) {
+void TVideoClocks::Show(double pts, double duration, double now, std::int64_t bytePosition) {
     std::lock_guard guard(lock_);
     shownPts_ = pts;
+    shownDuration_ = duration;
     shownDrift_ = pts - now;
     shownPosition_ = bytePosition;
     shown_ = true;

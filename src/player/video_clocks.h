@@ -20,8 +20,10 @@ double SystemSeconds();
 class TVideoClocks {
 public:
     // Where the picture on screen is: while paused its time stamp; else its stamp moved on by the
-    // time since it was shown; before any picture was shown, the file's start.
-    double DisplayClock(bool paused, double startSeconds, double now) const;
+    // time since it was shown, but while more pictures are to come (morePictures) never past the
+    // end of its duration (the next one may be late); before any picture was shown, the file's
+    // start.
+    double DisplayClock(bool paused, bool morePictures, double startSeconds, double now) const;
 
     // The stamp of a decoded picture: its own when it has one (which then sets the picture clock),
     // else the picture clock. The picture clock then moves on by the picture's duration.
@@ -34,11 +36,12 @@ public:
     // 0 and 10 s. With a master clock, lead is the display clock minus the master clock: when it is
     // within 10 s and at least the threshold (the delay, at least 10 ms), a display that lags
     // shows the picture at once and one that leads waits twice the delay. The frame timer moves on
-    // by the delay and is the due time.
+    // by the delay and is the due time; when that lies more than half a second in the past (the
+    // pictures stalled), it starts again from now.
     double TargetClock(double pts, std::optional<double> lead, double now);
 
-    // The picture stamped pts is on screen from now on.
-    void Show(double pts, double now, std::int64_t bytePosition);
+    // The picture stamped pts, lasting duration, is on screen from now on.
+    void Show(double pts, double duration, double now, std::int64_t bytePosition);
 
     // The decoder was flushed (a seek): the frame timer starts again now, with no previous picture.
     void Restart(double now);
@@ -59,7 +62,8 @@ private:
     double lastFrameDelay_ = 0;
     double shownPts_ = 0;    // time stamp of the picture on screen
     double shownDrift_ = 0;  // that stamp minus the system time it was shown at
-    bool shown_ = false;     // a picture has been shown since the file opened
+    double shownDuration_ = 0;
+    bool shown_ = false;  // a picture has been shown since the file opened
     std::int64_t shownPosition_ = -1;
 };
 

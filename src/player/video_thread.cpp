@@ -94,7 +94,8 @@ void TPlaybackEngine::FlushPictures() {
 bool TPlaybackEngine::QueuePicture(const AVFrame& picture) {
     std::optional<double> own;
     if (picture.pts != AV_NOPTS_VALUE) own = picture.pts / 1'000'000.0;
-    const double pts = videoClocks_.StampPicture(own, frameDuration_ * (1.0 + 0.5 * picture.repeat_pict));
+    const double duration = frameDuration_ * (1.0 + 0.5 * picture.repeat_pict);
+    const double pts = videoClocks_.StampPicture(own, duration);
     // The display takes even sizes; a picture narrower or lower than 2 pixels has nothing to show.
     const int width = picture.width & ~1;
     const int height = picture.height & ~1;
@@ -114,14 +115,13 @@ bool TPlaybackEngine::QueuePicture(const AVFrame& picture) {
         if (host_.HookWanted()) RunHook(picture, overlay, pts);
     }
     slot->Pts = pts;
+    slot->Duration = duration;
     slot->BytePosition = picture.pkt_pos;
     // The container's sample aspect wins over the picture's, as in the libraries' own guess.
     slot->SampleAspect = streamSampleAspect_.num > 0 ? streamSampleAspect_ : picture.sample_aspect_ratio;
-    pictures_.Push([&] {
-        std::optional<double> lead;
-        if (HasAudio()) lead = DisplayClock() - audio_->Clock();
-        return videoClocks_.TargetClock(pts, lead, SystemSeconds());
-    });
+    std::optional<double> lead;
+    if (HasAudio()) lead = DisplayClock() - audio_->Clock();
+    pictures_.Push([&] { return videoClocks_.TargetClock(pts, lead, SystemSeconds()); });
     return true;
 }
 

@@ -135,6 +135,11 @@ TEST(VideoClocksTest, EachPictureIsDueOneDelayAfterTheLastCorrectedByTheMasterCl
     clocks.Restart(99.7);
     for (const auto& step : steps)
         EXPECT_NEAR(clocks.TargetClock(step.Pts, step.Lead, 100.0), step.Due, 1e-9) << step.Case;
+    // Pictures that stalled: up to half a second late they keep their time, later ones start the
+    // timer again.
+    EXPECT_NEAR(clocks.TargetClock(12.09, std::nullopt, 100.8), 100.325, 1e-9);
+    EXPECT_NEAR(clocks.TargetClock(12.13, std::nullopt, 100.9), 100.9, 1e-9);
+    EXPECT_NEAR(clocks.TargetClock(12.17, std::nullopt, 100.9), 100.94, 1e-9);
 }
 
 TEST(VideoClocksTest, PicturesWithoutAStampTakeThePictureClock) {
@@ -147,11 +152,13 @@ TEST(VideoClocksTest, PicturesWithoutAStampTakeThePictureClock) {
     EXPECT_NEAR(clocks.PictureClock(), 0.04, 1e-9);
 
     // The display clock: the start before any picture, then the shown picture moving on with time,
-    // standing still while paused.
-    EXPECT_EQ(clocks.DisplayClock(false, 5.0, 10.0), 5.0);
-    clocks.Show(2.0, 10.0, 1234);
-    EXPECT_NEAR(clocks.DisplayClock(false, 5.0, 10.5), 2.5, 1e-9);
-    EXPECT_EQ(clocks.DisplayClock(true, 5.0, 10.5), 2.0);
+    // standing still while paused; while more pictures are to come, not past the shown one's end.
+    EXPECT_EQ(clocks.DisplayClock(false, true, 5.0, 10.0), 5.0);
+    clocks.Show(2.0, 0.04, 10.0, 1234);
+    EXPECT_NEAR(clocks.DisplayClock(false, true, 5.0, 10.03), 2.03, 1e-9);
+    EXPECT_NEAR(clocks.DisplayClock(false, true, 5.0, 10.5), 2.04, 1e-9);
+    EXPECT_NEAR(clocks.DisplayClock(false, false, 5.0, 10.5), 2.5, 1e-9);
+    EXPECT_EQ(clocks.DisplayClock(true, true, 5.0, 10.5), 2.0);
     EXPECT_EQ(clocks.BytePosition(), 1234);
 }
 

@@ -280,19 +280,16 @@ public:
                          Near(SurfaceColour(picture, 300, 105), {255, 255, 255});
         const bool besideIsBar = Near(SurfaceColour(picture, 300, 150), BarColour(7, 0));
         std::lock_guard guard(lock_);
-        (box ? withBox_ : withoutBox_)++;
+        if (runs_.empty() || runs_.back() != box) runs_.push_back(box);
         barFaults_ += !besideIsBar;
     }
     void Clear() override {}
     void SetListener(ISurfaceListener*) override {}
 
-    int WithBox() const {
+    // Whether the box showed, once for each run of pictures alike.
+    std::vector<bool> Runs() const {
         std::lock_guard guard(lock_);
-        return withBox_;
-    }
-    int WithoutBox() const {
-        std::lock_guard guard(lock_);
-        return withoutBox_;
+        return runs_;
     }
     int BarFaults() const {
         std::lock_guard guard(lock_);
@@ -301,8 +298,7 @@ public:
 
 private:
     mutable std::mutex lock_;
-    int withBox_ = 0;
-    int withoutBox_ = 0;
+    std::vector<bool> runs_;
     int barFaults_ = 0;
 };
 
@@ -313,9 +309,8 @@ TEST_F(PlayerDisplayTest, BitmapSubtitlesShowInThePicturesOfTheirTime) {
     ASSERT_TRUE(player.Open(Media().Captioned, &surface, false)) << player.LastError();
     ASSERT_TRUE(recorder.WaitForState(psEnd));
     player.Stop(true);
-    // 15 of the 25 pictures carry the box; a busy machine may leave out a few pictures.
-    EXPECT_GT(surface.WithBox(), 5);
-    EXPECT_GT(surface.WithoutBox(), 5);
+    // Five pictures without, fifteen with the box, five without again.
+    EXPECT_EQ(surface.Runs(), (std::vector{false, true, false}));
     EXPECT_EQ(surface.BarFaults(), 0);
 }
 

@@ -41,7 +41,9 @@ TPlayerMedia::TPlayerMedia() {
     silent.Video->Height = 241;
     silent.Video->Codec = "mjpeg";
     Odd = testmedia::MakeMedia(silent, Folder.Path("odd.avi"));
-    testmedia::TMediaDescription captioned = bars;
+    // Without sound, pictures are not dropped to keep up with it on a busy machine.
+    testmedia::TMediaDescription captioned = silent;
+    captioned.Video = testmedia::TVideoDescription{};
     captioned.BoxSubtitle = testmedia::TBoxSubtitleDescription{};
     Captioned = testmedia::MakeMedia(captioned, Folder.Path("captioned.mkv"));
     TwoAudio = testmedia::MakeTwoAudioStreams(Folder.Path("two.mkv"));

@@ -30,7 +30,7 @@ struct TPlayerMedia {
     std::string Silent;      // 1 s of the bars without sound, MP4
     std::string Anamorphic;  // 1 s of 720x576 bars with 16:15 pixels (4:3) and the tone, MP4
     std::string Odd;         // 1 s of 321x241 bars without sound, Motion JPEG in AVI
-    std::string Captioned;   // 1 s of the bars and tone with a white box subtitle from 0.2 to 0.8 s, Matroska
+    std::string Captioned;   // 1 s of the bars with a white box subtitle from 0.2 to 0.8 s, Matroska
     std::string TwoAudio;    // bars and two tones (stream 1: 440 Hz, stream 2: 880 Hz), Matroska
     std::string Cover;       // MP3 with a cover picture
     std::string Subtitles;   // SubRip only
