@@ -26,10 +26,10 @@
 #include "engine/services/codec_substitutes.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
+#include "profiles/job_submission.h"
 #include "profiles/profile_file.h"
 #include "sync_marks.h"
 #include "test_media.h"
-#include "profiles/job_submission.h"
 
 namespace {
 

@@ -77,10 +77,12 @@ public:
     void Clear() override {}
     void SetListener(zarvex::ISurfaceListener*) override {}
 
-    // Waits until a picture of that second's bars (modulo 8) is presented.
-    void WaitForSecond(int second) {
+    // Waits until a picture of that second's bars (modulo 8) is presented; false when none comes
+    // within 10 s.
+    bool WaitForSecond(int second) {
         std::unique_lock lock(lock_);
-        changed_.wait(lock, [&] { return second_ == second % zarvex::testmedia::BarCount; });
+        return changed_.wait_for(lock, std::chrono::seconds(10),
+                                 [&] { return second_ == second % zarvex::testmedia::BarCount; });
     }
 
 private:
@@ -157,7 +159,10 @@ void Seek(const char* name, const std::string& clip, TSurfaceSize size) {
         std::fprintf(stderr, "failed: %s\n", player.LastError().c_str());
         std::exit(1);
     }
-    surface.WaitForSecond(0);
+    if (!surface.WaitForSecond(0)) {
+        std::fprintf(stderr, "failed: no first picture\n");
+        std::exit(1);
+    }
     // Key frames at even seconds; each seek lands on one whose bars differ from those shown now.
     const int keyFrames[] = {2, 6, 0, 4, 8};
     std::vector<double> latencies;
@@ -165,7 +170,10 @@ void Seek(const char* name, const std::string& clip, TSurfaceSize size) {
         for (const int second : keyFrames) {
             const auto start = Clock::now();
             player.Seek(0, false, second * 1'000'000 + 900'000);
-            surface.WaitForSecond(second);
+            if (!surface.WaitForSecond(second)) {
+                std::fprintf(stderr, "failed: no picture at %d s after seeking there\n", second);
+                std::exit(1);
+            }
             latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }

@@ -70,7 +70,7 @@ void TAudioOutput::Fill(Uint8* stream, int length) {
     const int volume = std::clamp(sources_.Sound->Volume.load(), 0, SDL_MIX_MAXVOLUME);
     while (length > 0) {
         if (currentIndex_ >= currentBytes_) {
-            const TAudioChunk chunk = decoder_->Next(*sources_.Queue, *sources_.Paused);
+            const TAudioChunk chunk = decoder_->Next(*sources_.Queue, *sources_.Paused || *sources_.Held);
             if (sources_.Queue->Aborted()) break;
             currentIndex_ = 0;
             currentIsSound_ = chunk.Bytes > 0;

@@ -26,6 +26,8 @@ public:
         AVRational TimeBase{1, 1};
         TPacketQueue* Queue = nullptr;
         const std::atomic<bool>* Paused = nullptr;
+        // Plays silence and keeps the clock while set, as while paused.
+        const std::atomic<bool>* Held = nullptr;
         const TSoundSettings* Sound = nullptr;
         // Keeps each decoded chunk while it is enabled (the waveform is shown); nullptr: none.
         TSampleRing* Samples = nullptr;

@@ -107,8 +107,10 @@ bool TPlaybackEngine::OpenInput() {
     for (unsigned i = 0; i < context->nb_streams; ++i)
         context->streams[i]->discard = AVDISCARD_ALL;
     const TChosenStreams chosen = ChooseStreams(*context, settings_.DisableVideo, settings_.DisableAudio);
+    if (chosen.Audio >= 0 && chosen.Video >= 0) HoldSound();
     if (chosen.Audio >= 0) OpenAudio(chosen.Audio);
     if (chosen.Video >= 0) OpenVideo(chosen.Video);
+    if (!HasVideo()) ReleaseSound();
     // Subtitles are drawn into the pictures: without them they would only be read.
     if (chosen.Subtitle >= 0 && HasVideo()) OpenSubtitle(chosen.Subtitle);
     if (!HasAudio() && !HasVideo()) {
@@ -226,6 +228,7 @@ void TPlaybackEngine::CarryOutSeek() {
         // Set before the flush marker goes in: the video thread may meet it, and decode the first
         // picture after it, before this thread goes on.
         seekFlushPending_ = true;
+        if (HasVideo() && HasAudio()) HoldSound();
         if (HasVideo()) {
             decoderFlushed_ = false;
             videoDrained_ = false;
@@ -254,6 +257,15 @@ void TPlaybackEngine::CarryOutSeek() {
     seekFlushPending_ = true;
     seekDone_.Set();
     if (!HasVideo()) seeking_ = false;
+}
+
+void TPlaybackEngine::HoldSound() {
+    soundHeldSince_ = SystemSeconds();
+    soundHeld_ = true;
+}
+
+void TPlaybackEngine::ReleaseSound() {
+    soundHeld_ = false;
 }
 
 bool TPlaybackEngine::SeekPending() {

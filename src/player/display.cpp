@@ -62,6 +62,7 @@ void TPlaybackEngine::ShowPicture(TQueuedPicture& picture) {
         shownAspect_ = picture.SampleAspect;
     }
     ++shownPictures_;
+    ReleaseSound();
     PresentShown();
 }
 

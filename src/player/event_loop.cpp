@@ -11,6 +11,13 @@
 
 namespace zarvex {
 
+namespace {
+
+// Seconds the sound waits for the first picture at most.
+constexpr double kLongestSoundHold = 1.0;
+
+}  // namespace
+
 void TPlaybackEngine::RunEventLoop() {
     for (;;) {
         const TEngineEvent event = events_.Wait();
@@ -55,6 +62,11 @@ void TPlaybackEngine::Refresh() {
         UpdatePosition();
         return;
     }
+    // Sound waiting for a picture that does not come (an undecodable stream, a seek to the end)
+    // plays on after a while.
+    if (soundHeld_ &&
+        (SystemSeconds() - soundHeldSince_ > kLongestSoundHold || (videoDrained_ && pictures_.Size() == 0)))
+        ReleaseSound();
     // Late pictures are dropped; the first one due is shown. After a drop the position waits for
     // the next refresh.
     bool dropped = false;

@@ -143,6 +143,9 @@ private:
     void ReadLoop();
     bool SeekPending();
     void CarryOutSeek();
+    void HoldSound();
+    // Once the first picture is shown; without it after a while (or at the end of the pictures).
+    void ReleaseSound();
     void RouteOrDrop(AVPacketPtr& packet);
     bool QueuesFull() const;
     // Every packet queue is empty, the device has had all the sound and the display every picture.
@@ -252,7 +255,11 @@ private:
     AVCodecContextPtr videoDecoder_;
     AVCodecContextPtr subtitleDecoder_;
     std::unique_ptr<TAudioOutput> audio_;  // kept after Close: its clock stays readable
-    TSampleRing samples_;                  // the sound's latest samples, for the waveform
+    // The sound waits for the first picture, at the start and after a seek: otherwise it would run
+    // ahead while the decoder gets to that picture, and pictures would be dropped to catch up.
+    std::atomic<bool> soundHeld_{false};
+    std::atomic<double> soundHeldSince_{0};
+    TSampleRing samples_;  // the sound's latest samples, for the waveform
 
     // Pictures.
     TVideoClocks videoClocks_;

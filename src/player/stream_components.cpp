@@ -44,6 +44,7 @@ bool TPlaybackEngine::OpenAudio(int index) {
     sources.TimeBase = stream->time_base;
     sources.Queue = &audioQueue_;
     sources.Paused = &paused_;
+    sources.Held = &soundHeld_;
     sources.Sound = &sound_;
     sources.Samples = &samples_;
     sources.LogSender = logSender_;
