@@ -164,6 +164,9 @@ private:
     void CloseAudio();
     void CloseVideo();
     void CloseSubtitle();
+    // The stream's thread ends (its queues aborted first), its packets and decoder go.
+    void EndStream(TPacketQueue& queue, std::thread& thread, AVCodecContextPtr& decoder,
+                   std::atomic<int>& index);
     void SubtitleMain();
 
     // Video thread (video_thread.cpp).

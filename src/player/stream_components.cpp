@@ -113,11 +113,7 @@ void TPlaybackEngine::CloseVideo() {
     if (!HasVideo()) return;
     videoQueue_.Abort();
     pictures_.Abort();
-    if (video_.joinable()) video_.join();
-    videoQueue_.Flush();
-    input_->streams[videoStream_]->discard = AVDISCARD_ALL;
-    CloseDecoder(videoDecoder_);
-    videoStream_ = -1;
+    EndStream(videoQueue_, video_, videoDecoder_, videoStream_);
 }
 
 void TPlaybackEngine::CloseSubtitle() {
@@ -125,11 +121,16 @@ void TPlaybackEngine::CloseSubtitle() {
     subtitleQueue_.Abort();
     subpictures_.Abort();
     subtitleChanged_ = true;
-    if (subtitle_.joinable()) subtitle_.join();
-    subtitleQueue_.Flush();
-    input_->streams[subtitleStream_]->discard = AVDISCARD_ALL;
-    CloseDecoder(subtitleDecoder_);
-    subtitleStream_ = -1;
+    EndStream(subtitleQueue_, subtitle_, subtitleDecoder_, subtitleStream_);
+}
+
+void TPlaybackEngine::EndStream(TPacketQueue& queue, std::thread& thread, AVCodecContextPtr& decoder,
+                                std::atomic<int>& index) {
+    if (thread.joinable()) thread.join();
+    queue.Flush();
+    input_->streams[index]->discard = AVDISCARD_ALL;
+    CloseDecoder(decoder);
+    index = -1;
 }
 
 void TPlaybackEngine::SubtitleMain() {
