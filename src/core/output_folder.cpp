@@ -25,7 +25,8 @@ bool MakeFolder(const std::string& path) {
 std::string CheckOutputFolder(TIniFile& settings, IMessageBox& messages, const char* key) {
     const std::string fallback = DefaultOutputFolder();
     std::string folder = settings.ReadString(settings::Section, key, fallback);
-    if (!IsFolder(folder) && !MakeFolder(folder)) {
+    // A relative folder would follow whatever the working folder happens to be.
+    if (!std::filesystem::path(folder).is_absolute() || (!IsFolder(folder) && !MakeFolder(folder))) {
         messages.Show("Warning",
                       "Cannot create output directory:" + folder + ".It will create default directory " +
                           fallback + "!",

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstring>
 
+#include "core/guarded.h"
 #include "core/ini_file.h"
 #include "core/message_box.h"
 #include "core/settings_keys.h"
@@ -12,8 +13,10 @@
 #include "profiles/job_submission.h"
 #include "profiles/profile_file.h"
 #include "workflow/file_list.h"
+#include "workflow/preview_image.h"
 #include "workflow/progress_form.h"
 #include "workflow/run_priority.h"
+#include "workflow/snapshot.h"
 
 namespace zarvex {
 
@@ -107,6 +110,7 @@ TfrmProgress& TConversionRunner::Window() {
         connect(progress_, &TfrmProgress::PauseRequested, this, [this] { engine_.Pause(); });
         connect(progress_, &TfrmProgress::ResumeRequested, this, [this] { engine_.Resume(); });
         connect(progress_, &TfrmProgress::StopRequested, this, [this] { StopAll(); });
+        connect(progress_, &TfrmProgress::SnapshotRequested, this, Guarded([this] { SaveSnapshot(); }));
         if (news_) progress_->SetNews(*news_);
     }
     return *progress_;
@@ -125,6 +129,14 @@ void TConversionRunner::Progress(const TTaskProgressInfo& info) {
 void TConversionRunner::PreviewBitmap(const TPreviewInfo& info) {
     if (info.Bitmap && info.Bitmap->Width() > 0 && info.Bitmap->Height() > 0)
         CopyPicture(*info.Bitmap, previewBitmap_);
+}
+
+// The last conversion picture at its own size and the window's picture as shown; the folder is not
+// opened. Before the run's first picture there is nothing to save.
+void TConversionRunner::SaveSnapshot() {
+    if (!progress_ || previewBitmap_.Width() <= 0 || previewBitmap_.Height() <= 0) return;
+    zarvex::SaveSnapshot(BgrImageView(previewBitmap_), progress_->PreviewImage()->Image(), env_.SettingsFile,
+                         *env_.Messages);
 }
 
 void TConversionRunner::Terminated(const TTerminateInfo& info) {

@@ -76,6 +76,7 @@ signals:
 private:
     void Progress(const TTaskProgressInfo& info);
     void PreviewBitmap(const TPreviewInfo& info);
+    void SaveSnapshot();
     void Terminated(const TTerminateInfo& info);
     void StopAll();
     void FinishRun();

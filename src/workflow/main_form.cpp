@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,6 +42,7 @@
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
 #include "workflow/preference_form.h"
+#include "workflow/preview_panel.h"
 #include "workflow/source_dialog.h"
 
 namespace zarvex {
@@ -52,20 +51,6 @@ namespace {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The preview volume: 0 when never stored, 64 for a stored value outside 0..128.
-int StoredVolume(const TIniFile& settings) {
-    const int volume = settings.ReadInteger(settings::Section, settings::Volume, 0);
-    return volume < 0 || volume > 128 ? 64 : volume;
-}
-
-QToolButton* PreviewButton(QStyle::StandardPixmap icon, const char* hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setAutoRaise(true);
-    return button;
 }
 
 }  // namespace
@@ -214,49 +199,13 @@ void TfrmMain::BuildControls() {
     left->addLayout(profileRow);
 
     // Right: the preview group.
-    auto* preview = new QGroupBox(QStringLiteral("Preview"), central);
-    preview->setFixedWidth(262);
-    body->addWidget(preview);
-    auto* previewLayout = new QVBoxLayout(preview);
-    pan1_ = new QFrame(preview);
-    pan1_->setFixedSize(243, 171);
-    pan1_->setAutoFillBackground(true);
-    QPalette grey = pan1_->palette();
-    grey.setColor(QPalette::Window, QColor(64, 64, 64));
-    pan1_->setPalette(grey);
-    previewLayout->addWidget(pan1_, 0, Qt::AlignHCenter);
-
-    auto* times = new QHBoxLayout();
-    lblTime_ = new QLabel(QStringLiteral("00:00:00"), preview);
-    lblPTS_ = new QLabel(QStringLiteral("00:00:00"), preview);
-    times->addWidget(lblTime_);
-    times->addStretch();
-    times->addWidget(lblPTS_);
-    previewLayout->addLayout(times);
-
-    trcPreview_ = new QSlider(Qt::Horizontal, preview);
-    trcPreview_->setTickPosition(QSlider::NoTicks);
-    trcPreview_->setEnabled(false);
-    previewLayout->addWidget(trcPreview_);
-
-    auto* buttons = new QHBoxLayout();
-    imgbtnPlay_ = PreviewButton(QStyle::SP_MediaPlay, "play", preview);
-    imgbtnPause_ = PreviewButton(QStyle::SP_MediaPause, "pause", preview);
-    imgbtnStop_ = PreviewButton(QStyle::SP_MediaStop, "stop", preview);
-    imgbtnSnap_ = PreviewButton(QStyle::SP_DialogSaveButton, "capture image", preview);
-    for (QToolButton* b : {imgbtnPlay_, imgbtnPause_, imgbtnStop_, imgbtnSnap_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    ckMute_ = new QCheckBox(QStringLiteral("Mute"), preview);
-    buttons->addWidget(ckMute_);
-    previewLayout->addLayout(buttons);
-
-    auto* volume = new QHBoxLayout();
-    volume->addWidget(new QLabel(QStringLiteral("Volume:"), preview));
-    trcVolume_ = new QSlider(Qt::Horizontal, preview);
-    volume->addWidget(trcVolume_, 1);
-    previewLayout->addLayout(volume);
-    previewLayout->addStretch();
+    preview_ =
+        new TPreviewPanel({identity_->SettingsFile(), env_.ExecutableFolder + "LibAV", env_.Messages,
+                           env_.Desktop, env_.Loader, [this](const std::string& line) { AddLogLine(line); },
+                           [this] { return PreviewFile(); }, [this] { RunCommand(TListCommand::Add); }},
+                          central);
+    preview_->setFixedWidth(262);
+    body->addWidget(preview_);
 
     // Bottom: the output folder.
     auto* output = new QHBoxLayout();
@@ -366,9 +315,11 @@ void TfrmMain::RunCommand(TListCommand command) {
             ShowOutputFolderInUse();
             break;
         case TListCommand::Remove:
+            StopPreview();
             files_->RemoveFile();
             break;
         case TListCommand::Clear:
+            StopPreview();
             files_->ClearFiles();
             break;
         case TListCommand::Start:
@@ -390,14 +341,31 @@ void TfrmMain::ShowListMenuBelowEditButton() {
 void TfrmMain::FilesAdded() {
     for (QPushButton* b : {btnRemove_, btnClear_, btnStart_, btnStartOutput_})
         b->setEnabled(true);
-    // The preview's "play once files are added" comes here.
+    preview_->FilesAdded();
 }
 
-// Hooks of the preview panel: playing the selected file on a double click, stopping when the
-// list is emptied.
-void TfrmMain::PlaySelectedFile() {}
+QSlider* TfrmMain::VolumeBar() const {
+    return preview_->VolumeBar();
+}
 
-void TfrmMain::StopPreview() {}
+QCheckBox* TfrmMain::MuteBox() const {
+    return preview_->MuteBox();
+}
+
+void TfrmMain::PlaySelectedFile() {
+    if (files_->SelectedRow() >= 0) preview_->Play();
+}
+
+std::optional<std::string> TfrmMain::PreviewFile() {
+    if (FileList().Count() == 0) return std::nullopt;
+    if (files_->SelectedRow() < 0) lvFiles_->SelectRow(0);
+    const int row = files_->SelectedRow();
+    return row >= 0 ? FileList().Row(row).Record.SourceFile : std::string();
+}
+
+void TfrmMain::StopPreview() {
+    preview_->Stop();
+}
 
 void TfrmMain::BuildRunner() {
     runner_ = std::make_unique<TConversionRunner>(
@@ -507,11 +475,6 @@ void TfrmMain::FirstShow() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    imgbtnPlay_->setEnabled(true);
-    for (QToolButton* b : {imgbtnPause_, imgbtnStop_, imgbtnSnap_})
-        b->setEnabled(false);
-    trcPreview_->setEnabled(false);
-
     lvFiles_->ResetColumns();
 
     const TIniFile settings = Settings();
@@ -523,9 +486,7 @@ void TfrmMain::FirstShow() {
             Guarded([this](const QString& folder) { OutputFolderEdited(folder); }));
     formatCode_ = settings.ReadInteger(settings::Section, settings::FormatCode, 1);
     edtFormat_->setTextMargins(4, 2, 0, 0);
-    trcVolume_->setRange(0, 128);
-    trcVolume_->setValue(StoredVolume(settings));
-    ckMute_->setChecked(settings.ReadInteger(settings::Section, settings::Mute, 0) == 1);
+    preview_->RestoreVolume(settings);
 
     identity_->SetVersionText(GetVersionText());
     setWindowTitle(Q(identity_->ProductName() + identity_->VersionText()));
@@ -589,6 +550,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         // A settings file that cannot be written is reported but does not keep the program open.
         HandleApplicationException(std::current_exception());
     }
+    preview_->StopWithoutWaiting();
     runner_->Detach();
     event->accept();
 }

@@ -43,6 +43,7 @@ class TFileListView;
 class TIniFile;
 class TProfilePicker;
 class TfrmPreference;
+class TPreviewPanel;
 class TfrmFileInfo;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
@@ -76,8 +77,9 @@ public:
     QMenu* SkinMenu() const { return mnuSkin_; }
     QAction* SkinAction(int theme) const { return skinActions_.at(static_cast<std::size_t>(theme)); }
     QPlainTextEdit* LogMemo() const { return memLog_; }
-    QSlider* VolumeBar() const { return trcVolume_; }
-    QCheckBox* MuteBox() const { return ckMute_; }
+    TPreviewPanel* Preview() const { return preview_; }
+    QSlider* VolumeBar() const;
+    QCheckBox* MuteBox() const;
     QLineEdit* OutputFolderBox() const { return edtOutput_; }
     QLineEdit* ProfileBox() const { return edtFormat_; }
     QToolButton* ProfileArrow() const { return imgbtnFormat_; }
@@ -108,6 +110,10 @@ public:
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
 
+    // Ends the preview, waiting for the player: a conversion, the trim, crop and effects dialogs
+    // and removing rows call it first.
+    void StopPreview();
+
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
 
@@ -135,7 +141,7 @@ private:
     void ShowListMenuBelowEditButton();
     void FilesAdded();
     void PlaySelectedFile();
-    void StopPreview();
+    std::optional<std::string> PreviewFile();
     void BuildRunner();
     void SetRunCommandsEnabled(bool enabled);
     void OutputFolderEdited(const QString& folder);
@@ -181,12 +187,7 @@ private:
     TProfilePicker* picker_;
     QComboBox* cmbFormat_;
     QWidget* pnlOptions_;
-    QWidget* pan1_;
-    QLabel *lblTime_, *lblPTS_;
-    QSlider* trcPreview_;
-    QToolButton *imgbtnPlay_, *imgbtnPause_, *imgbtnStop_, *imgbtnSnap_;
-    QCheckBox* ckMute_;
-    QSlider* trcVolume_;
+    TPreviewPanel* preview_;
     QLineEdit* edtOutput_;
     QPushButton *btnBrowse_, *btnOpen_, *btnStartOutput_;
     QPlainTextEdit* memLog_;

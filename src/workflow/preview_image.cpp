@@ -7,6 +7,11 @@
 
 namespace zarvex {
 
+QImage BgrImageView(const TBgrImage& picture) {
+    // The engine's rows are already laid out as Qt reads BGR888.
+    return QImage(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(), QImage::Format_BGR888);
+}
+
 TPreviewImage::TPreviewImage(int width, int height, QWidget* parent)
     : QWidget(parent), image_(width, height, QImage::Format_RGB32) {
     setFixedSize(width, height);
@@ -20,9 +25,7 @@ void TPreviewImage::Clear() {
 
 void TPreviewImage::Draw(const TBgrImage& picture) {
     if (picture.Width() <= 0 || picture.Height() <= 0) return;
-    // Wrapped, not copied: the engine's rows are already laid out as Qt reads BGR888.
-    const QImage frame(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
-                       QImage::Format_BGR888);
+    const QImage frame = BgrImageView(picture);
     const TFitRect fit = FitPreview(picture.Width(), picture.Height(), image_.width(), image_.height());
     image_.fill(Background());
     QPainter painter(&image_);

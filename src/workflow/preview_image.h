@@ -7,6 +7,9 @@ namespace zarvex {
 
 class TBgrImage;
 
+// A QImage over the picture's bytes (no copy): valid while the picture is neither changed nor freed.
+QImage BgrImageView(const TBgrImage& picture);
+
 // The progress window's picture: a fixed-size image that shows the latest converted frame scaled
 // to fit, on the light blue background.
 class TPreviewImage : public QWidget {

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -68,6 +70,10 @@ TfrmProgress::TfrmProgress(const TBgrImage& previewBitmap, IDesktop& desktop, st
     layout->addWidget(pbProgress_);
 
     auto* buttons = new QHBoxLayout();
+    btnSnapshot_ = new QToolButton(this);
+    btnSnapshot_->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    btnSnapshot_->setToolTip(QStringLiteral("Save snapshot picture"));
+    buttons->addWidget(btnSnapshot_);
     btnPause_ = new QPushButton(QStringLiteral("Pause"), this);
     btnResume_ = new QPushButton(QStringLiteral("Resume"), this);
     btnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -109,6 +115,7 @@ TfrmProgress::TfrmProgress(const TBgrImage& previewBitmap, IDesktop& desktop, st
         btnPause_->setEnabled(true);
     });
     connect(btnCancel_, &QPushButton::clicked, this, &TfrmProgress::reject);
+    connect(btnSnapshot_, &QToolButton::clicked, this, [this] { emit SnapshotRequested(); });
     connect(tmrPreview_, &QTimer::timeout, this, [this] { imgPreview_->Draw(previewBitmap_); });
     connect(tmrNews_, &QTimer::timeout, this, [this] { ShowNews(); });
     connect(lblNews_, &QLabel::linkActivated, this, Guarded([this](const QString&) { NewsClicked(); }));

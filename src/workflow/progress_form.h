@@ -11,6 +11,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 namespace zarvex {
 
@@ -43,6 +44,7 @@ public:
     QPushButton* PauseButton() const { return btnPause_; }
     QPushButton* ResumeButton() const { return btnResume_; }
     QPushButton* CancelButton() const { return btnCancel_; }
+    QToolButton* SnapshotButton() const { return btnSnapshot_; }
     QCheckBox* OpenFolderBox() const { return ckOpenFolder_; }
     QCheckBox* ShutDownBox() const { return ckShutDown_; }
     QProgressBar* Bar() const { return pbProgress_; }
@@ -56,6 +58,8 @@ signals:
     // Cancel or the close button: the runner stops every task, waiting for them, before the
     // window goes.
     void StopRequested();
+    // "Save snapshot picture": the conversion's picture is to be saved as a snapshot.
+    void SnapshotRequested();
 
 public slots:
     void reject() override;
@@ -80,6 +84,7 @@ private:
     std::array<QLabel*, ValueCount> values_{};
     QProgressBar* pbProgress_;
     QPushButton *btnPause_, *btnResume_, *btnCancel_;
+    QToolButton* btnSnapshot_;
     QCheckBox *ckShutDown_, *ckOpenFolder_;
     QLabel* lblNews_;
     QTimer *tmrPreview_, *tmrNews_;

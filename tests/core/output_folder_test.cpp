@@ -91,5 +91,18 @@ TEST_F(OutputFolderTest, UncreatableFolderWarnsOnceAndFallsBackToDefault) {
     }
 }
 
+TEST_F(OutputFolderTest, ARelativeOrEmptyFolderTakesTheWarningPath) {
+    const std::string fallback = folder_ + "/home/videoconverter";
+    for (const std::string stored : {"relative/out", ""}) {
+        SCOPED_TRACE(stored);
+        TScriptedMessageBox messages;
+        settings_.WriteString(settings::Section, settings::SnapOutputDir, stored);
+        EXPECT_EQ(CheckOutputFolder(settings_, messages, settings::SnapOutputDir), fallback + "/");
+        EXPECT_EQ(messages.Boxes().size(), 1u);
+        EXPECT_EQ(settings_.ReadString(settings::Section, settings::SnapOutputDir, ""), fallback);
+    }
+    EXPECT_FALSE(fs::exists("relative/out"));
+}
+
 }  // namespace
 }  // namespace zarvex

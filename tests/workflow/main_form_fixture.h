@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QThread>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,17 @@
 #include "workflow/source_dialog.h"
 
 namespace zarvex {
+
+// Pumps the event loop until the condition holds; false after a generous deadline.
+inline bool WaitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
 
 // Answers "Brows" from a script: each call takes the next folder ("" is a cancel).
 class TScriptedFolderChooser : public IFolderChooser {
@@ -53,6 +71,12 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // The window's menu item with this caption.
+    static QAction* MenuItem(TfrmMain& main, const char* caption) {
+        for (QAction* item : main.findChildren<QAction*>())
+            if (item->text() == caption) return item;
+        throw std::runtime_error(caption);
+    }
     void WriteSettings(const std::string& text) { std::ofstream(settingsFile) << text; }
     std::string SettingsText() const {
         std::ifstream in(settingsFile);

@@ -32,17 +32,6 @@ namespace fs = std::filesystem;
 constexpr int kAudioProfile = 2700;  // MP3
 constexpr int kVideoProfile = 803;   // AVI, MPEG-4 and MP3
 
-// Pumps the event loop until the condition holds; false after a generous deadline.
-bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
 class MainFormQueueTest : public TMainFormFixture {
 protected:
     void SetUp() override {

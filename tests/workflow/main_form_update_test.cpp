@@ -33,12 +33,6 @@ protected:
         WriteSettings("[settings]\nupdateFeedUrl=" + server.Url(kFeedPath).toStdString() + "\n");
         updateCheck = TDownloadLimits{400, 5'000, 1 << 20};
     }
-    QAction* ToolsItem(TfrmMain& main, const char* caption) {
-        for (QAction* item : main.findChildren<QAction*>())
-            if (item->text() == caption) return item;
-        throw std::runtime_error(caption);
-    }
-
     TLocalHttpServer server;
 };
 
@@ -75,7 +69,7 @@ TEST_F(MainFormUpdateTest, TheCheckCanBeTurnedOffAndThenFetchesNothing) {
         box->click();
         preferences->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
     });
-    ToolsItem(main, "&Preference")->trigger();
+    MenuItem(main, "&Preference")->trigger();
     EXPECT_EQ(TIniFile(settingsFile).ReadString("settings", "checkUpdates", ""), "0");
     form.reset();
 
