@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/qt_main_thread.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / "Videos");
     std::filesystem::copy_file(ZARVEX_PROFILE_FILE, home / "zarvexaudioformat.ini");
+    std::ofstream(home / "zarvexvideoaudioconverter.ini") << "[settings]\nvolume=96\n";
     testmedia::TMediaDescription clip = testmedia::BarsAndToneDescription();
     clip.Seconds = 12.5;
     clip.Video->Width = 640;
