@@ -122,7 +122,8 @@ void TPreviewPanel::AttachPlayer() {
         FileOpened(duration, frameWidth, frameHeight, screenWidth, screenHeight);
     });
     player_->SetOnPosition([this](TCustomPlayer&, std::int64_t pts) {
-        lblTime_->setText(QString::fromStdString(TimeTextMs(pts)));
+        // The rewind after the end of a file may still report: the stopped look keeps its labels.
+        if (!state_.Stopped()) lblTime_->setText(QString::fromStdString(TimeTextMs(pts)));
     });
     player_->SetOnState([this](TCustomPlayer&, TPlayState state) { StateChanged(state); });
 }
