@@ -43,6 +43,7 @@ class TFileListView;
 class TIniFile;
 class TProfilePicker;
 class TfrmFileInfo;
+class TfrmGuide;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -107,6 +108,15 @@ public:
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
 
+    // Adds files, and the listed files of folders, as a drop does: the files given on the
+    // command line at start-up.
+    void AddPaths(const std::vector<std::string>& paths);
+
+    // Help > Help: the "helpUrl" address when one is set, else the user guide in a window of its
+    // own (created by the first call).
+    void ShowHelp();
+    TfrmGuide* GuideWindow() const { return frmGuide_; }
+
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
 
@@ -159,6 +169,7 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    TfrmGuide* frmGuide_ = nullptr;
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;

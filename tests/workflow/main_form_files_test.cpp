@@ -251,5 +251,21 @@ TEST_F(MainFormFilesTest, DroppedFilesAndFoldersAreAddedLikeChosenOnes) {
     EXPECT_EQ(dialog.Shown(), 1) << "a drop opens no dialog";
 }
 
+// What a file manager passes on the command line (the desktop entry's %F) goes in as a drop does.
+TEST_F(MainFormFilesTest, PathsGivenAtStartAreAddedLikeADrop) {
+    const fs::path clips = folder / "clips";
+    fs::create_directories(clips);
+    for (const char* name : {"b.mkv", "a.MP4", "readme.txt"})
+        std::ofstream(clips / name) << "x";
+    fakeOpener.Broken["/m/notes.avi"] = "Invalid data found when processing input";
+    TfrmMain& main = Open();
+    main.AddPaths({"/m/z.avi", "/m/notes.avi", clips.string()});
+    EXPECT_EQ(Column(main, fcSource),
+              (std::vector<std::string>{"/m/z.avi", (clips / "a.MP4").string(), (clips / "b.mkv").string()}));
+    EXPECT_TRUE(main.StartButton()->isEnabled());
+    EXPECT_EQ(dialog.Shown(), 0);
+    EXPECT_TRUE(messages.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace zarvex
