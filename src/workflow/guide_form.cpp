@@ -10,7 +10,7 @@ namespace zarvex {
 
 TfrmGuide::TfrmGuide(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this)) {
     setWindowTitle(QStringLiteral("User Guide"));
-    resize(760, 600);
+    resize(840, 640);  // the guide's widest picture, the main window, fits without scrolling
     browser_->setOpenExternalLinks(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
