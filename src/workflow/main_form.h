@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,8 +42,10 @@ class TFileList;
 class TFileListController;
 class TFileListView;
 class TIniFile;
+class TOptionEditors;
 class TProfilePicker;
 class TfrmFileInfo;
+class TfrmSettings;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -59,6 +62,8 @@ struct TMainFormEnvironment {
     IApplicationFrame* Frame = nullptr;       // themes' look and the about box; none in tests
     // The update check after the first show runs with these limits; none in tests unless given.
     std::optional<TDownloadLimits> UpdateCheck = std::nullopt;
+    // The option editors' warning beep; QApplication::beep when not given.
+    std::function<void()> Beep = nullptr;
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -141,6 +146,7 @@ private:
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
+    void ShowSettings();
     void StartUpdateCheck();
 
     TMainFormEnvironment env_;
@@ -159,6 +165,7 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
@@ -167,7 +174,7 @@ private:
     QAction* actStart_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
 
-    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
+    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnSettings_, *btnExit_;
     TFileListView* lvFiles_;
     TFileListController* files_ = nullptr;
     QLineEdit* edtFormat_;
@@ -175,7 +182,7 @@ private:
     TCatalogueList* lstFormat_;
     TProfilePicker* picker_;
     QComboBox* cmbFormat_;
-    QWidget* pnlOptions_;
+    TOptionEditors* options_;
     QWidget* pan1_;
     QLabel *lblTime_, *lblPTS_;
     QSlider* trcPreview_;
