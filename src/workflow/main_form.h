@@ -88,6 +88,10 @@ public:
     TCatalogueList* CatalogueList() const { return lstFormat_; }
     TProfilePicker* ProfilePicker() const { return picker_; }
     QComboBox* HiddenFormatList() const { return cmbFormat_; }
+    TOptionEditors* OptionEditors() const { return options_; }
+    QPushButton* SettingsButton() const { return btnSettings_; }
+    // Created by the first "&Settings".
+    TfrmSettings* SettingsWindow() const { return frmSettings_; }
     TFileListView* FileListView() const { return lvFiles_; }
     TFileList& FileList() const;
     QMenu* FileMenu() const { return mnuFile_; }
