@@ -23,6 +23,7 @@
 
 #include "core/ini_file.h"
 #include "core/message_box.h"
+#include "media_reading.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
 #include "profiles/option_editors.h"
@@ -152,25 +153,32 @@ public:  // the case tables' actions reach the fixture through a reference
         text << in.rdbuf();
         return text.str();
     }
-    // The job the job builder makes from the stored choices for a 640x360 clip with sound, as
-    // Start and zarvex-cli --print-job make it.
+    // The job a Start (and zarvex-cli --print-job) builds from the stored choices for a 640x360
+    // clip with sound: the same probe, output naming and job builder.
     TKeys Job(int code) const {
-        const TIniFile settings(settingsFile);
+        TIniFile settings(settingsFile);
         const TProfileFile profiles(ZARVEX_PROFILE_FILE);
-        const TProfileChoices choices = ReadProfileChoices(settings, profiles, code);
-        TlvFilesRecord row;
-        row.SourceFile = "/clips/wide.mp4";
-        row.ZoomMode = choices.Zoom.value_or("lbox");  // as a run sets it
-        TSourceMedia source;
-        source.FileName = row.SourceFile;
-        source.Container = "mov,mp4,m4a,3gp,3g2,mj2";
-        source.VideoStreams = 1;
-        source.Width = 640;
-        source.Height = 360;
-        source.VideoBitRate = 1000000;
-        source.AudioStreams = 1;
         TScriptedMessageBox questions;
-        return JobFacts(BuildJob(row, choices, source, "/out/wide_(new).mp4", questions));
+        TJobRun run(settings, profiles, questions);
+        run.SetOutputFolder(folder.Path() + "/");
+        TlvFilesRecord row;
+        row.SourceFile = WideClip();
+        const TRowJob built = run.Build(row, code);
+        EXPECT_TRUE(built.Job) << built.Error;
+        EXPECT_TRUE(questions.Boxes().empty());
+        return built.Job ? JobFacts(*built.Job) : TKeys{};
+    }
+    static const std::string& WideClip() {
+        static const testmedia::TTempFolder clips;
+        static const std::string clip = [] {
+            testmedia::LoadEngineLibraries();
+            testmedia::TMediaDescription wide = testmedia::BarsAndToneDescription();
+            wide.Seconds = 1.0;
+            wide.Video->Width = 640;
+            wide.Video->Height = 360;
+            return testmedia::MakeMedia(wide, clips.Path("wide.mp4"));
+        }();
+        return clip;
     }
 
     testmedia::TTempFolder folder;
