@@ -44,6 +44,7 @@ class TFileListView;
 class TIniFile;
 class TOptionEditors;
 class TProfilePicker;
+class TfrmPreference;
 class TfrmFileInfo;
 class TfrmSettings;
 
@@ -147,6 +148,9 @@ private:
     void BuildRunner();
     void SetRunCommandsEnabled(bool enabled);
     void OutputFolderEdited(const QString& folder);
+    void ShowOutputFolderInUse();
+    IFolderChooser& FolderChooser();
+    void ShowPreferences();
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
@@ -164,6 +168,7 @@ private:
     std::unique_ptr<ISourceDialog> ownDialog_;
     std::unique_ptr<ISourceOpener> ownOpener_;
     IFolderChooser* folderChooser_ = nullptr;  // created on first use unless given
+    TfrmPreference* frmPreference_ = nullptr;  // created on first use
     // The runner goes before the engine: it detaches the engine's events first.
     std::unique_ptr<TVIrozaVOR> engine_;
     std::unique_ptr<TConversionRunner> runner_;
