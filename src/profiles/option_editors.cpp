@@ -164,6 +164,9 @@ void TOptionEditors::Build() {
 }
 
 void TOptionEditors::Reload(int code) {
+    // A typed text whose editor was never left (the picker's arrow takes no focus) still goes to
+    // the profile it was typed for.
+    if (code_ >= 0) CommitTyped();
     code_ = code;
     Show(model_.Restore(TIniFile(env_.SettingsFile), code));
 }

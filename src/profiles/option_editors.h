@@ -39,13 +39,15 @@ public:
     TOptionEditors(THost host, TOptionEditorsEnvironment environment, QWidget* parent = nullptr);
     ~TOptionEditors() override;
 
-    // Shows the panel of a profile: its entries and the choices stored for it. Writes nothing.
+    // Shows the panel of a profile: its entries and the choices stored for it. Writes nothing but
+    // a typed text of the previous profile not stored yet (see CommitTyped).
     void Reload(int code);
     int Code() const { return code_; }
     // The profile's preselected entries and full screen; the main window stores them at once.
     void ShowDefaults();
     // Main window: stores a typed text not stored yet (a frame size whose editor was never left)
-    // before a conversion starts; false when it was refused.
+    // before a conversion starts, the settings dialog opens or the window closes; false when it
+    // was refused.
     bool CommitTyped();
     // Settings dialog: checks the typed values and stores every choice, with "Description" =
     // caption. A refusal is shown, its editor takes the focus and nothing is written: false.

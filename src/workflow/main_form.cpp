@@ -478,6 +478,7 @@ void TfrmMain::ShowFileInfo() {
 }
 
 void TfrmMain::ShowSettings() {
+    if (!options_->CommitTyped()) return;
     picker_->StoreGroupStates();
     if (!frmSettings_)
         frmSettings_ = new TfrmSettings({identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
@@ -610,6 +611,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
+        options_->CommitTyped();
         picker_->StoreGroupStates();
     } catch (...) {
         // A settings file that cannot be written is reported but does not keep the program open.

@@ -102,17 +102,31 @@ TEST_F(MainFormOptionsTest, TheEditorsFollowTheCurrentProfileAndBrowsingStoresNo
         EXPECT_TRUE(ChoiceKeys(code).empty()) << "browsing profiles stores no choice";
 }
 
-TEST_F(MainFormOptionsTest, ATypedFrameSizeIsStoredBeforeAStartThatComesByShortcut) {
-    TfrmMain& main = Open();
-    QComboBox* size = Combo(main.OptionEditors(), "cmbVideoSize");
-    size->setFocus(Qt::MouseFocusReason);
-    size->lineEdit()->selectAll();
-    QTest::keyClicks(size, "400x300");
-    main.FileStartAction()->trigger();
-    const TIniFile settings(settingsFile);
-    EXPECT_EQ(settings.ReadString(ProfileSection(1), "paraVideoSize", ""), "400x300");
-    EXPECT_EQ(settings.ReadInteger(ProfileSection(1), "iVideoSize", 0), -1);
-    EXPECT_TRUE(messages.Boxes().empty());
+// The frame size is stored when its editor is left; a Start from the menu, the picker's arrow and
+// the window's close button take no focus from it, and still its typed text is not lost.
+TEST_F(MainFormOptionsTest, ATypedFrameSizeIsStoredWhenTheEditorIsNeverLeft) {
+    const std::function<void(TfrmMain&)> ends[] = {
+        [](TfrmMain& main) { main.FileStartAction()->trigger(); },
+        [](TfrmMain& main) { PickProfile(main.ProfileArrow(), main.CatalogueList(), kMp3Audio); },
+        [this](TfrmMain& main) {
+            messages.Answer(TMsgResult::Yes);
+            EXPECT_TRUE(main.close());
+        },
+    };
+    for (const auto& end : ends) {
+        fs::remove(settingsFile);
+        TfrmMain& main = Open();
+        QComboBox* size = Combo(main.OptionEditors(), "cmbVideoSize");
+        size->setFocus(Qt::MouseFocusReason);
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size, "400x300");
+        end(main);
+        const TIniFile settings(settingsFile);
+        EXPECT_EQ(settings.ReadString(ProfileSection(1), "paraVideoSize", ""), "400x300");
+        EXPECT_EQ(settings.ReadInteger(ProfileSection(1), "iVideoSize", 0), -1);
+        form.reset();
+    }
+    EXPECT_EQ(messages.Boxes().size(), 1u) << "only the exit question";
 }
 
 TEST_F(MainFormOptionsTest, TheSettingsDialogsOkBecomesTheMainWindowsProfileAndCancelWritesNothing) {
