@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,10 +42,13 @@ class TFileList;
 class TFileListController;
 class TFileListView;
 class TIniFile;
+class TOptionEditors;
 class TProfilePicker;
 class TfrmPreference;
 class TPreviewPanel;
 class TfrmFileInfo;
+class TfrmGuide;
+class TfrmSettings;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -61,6 +65,8 @@ struct TMainFormEnvironment {
     IApplicationFrame* Frame = nullptr;       // themes' look and the about box; none in tests
     // The update check after the first show runs with these limits; none in tests unless given.
     std::optional<TDownloadLimits> UpdateCheck = std::nullopt;
+    // The option editors' warning beep; QApplication::beep when not given.
+    std::function<void()> Beep = nullptr;
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -86,6 +92,10 @@ public:
     TCatalogueList* CatalogueList() const { return lstFormat_; }
     TProfilePicker* ProfilePicker() const { return picker_; }
     QComboBox* HiddenFormatList() const { return cmbFormat_; }
+    TOptionEditors* OptionEditors() const { return options_; }
+    QPushButton* SettingsButton() const { return btnSettings_; }
+    // Created by the first "&Settings".
+    TfrmSettings* SettingsWindow() const { return frmSettings_; }
     TFileListView* FileListView() const { return lvFiles_; }
     TFileList& FileList() const;
     QMenu* FileMenu() const { return mnuFile_; }
@@ -113,6 +123,15 @@ public:
     // Ends the preview, waiting for the player: a conversion, the trim, crop and effects dialogs
     // and removing rows call it first.
     void StopPreview();
+
+    // Adds files, and the listed files of folders, as a drop does: the files given on the
+    // command line at start-up.
+    void AddPaths(const std::vector<std::string>& paths);
+
+    // Help > Help: the "helpUrl" address when one is set, else the user guide in a window of its
+    // own (created by the first call).
+    void ShowHelp();
+    TfrmGuide* GuideWindow() const { return frmGuide_; }
 
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
@@ -151,6 +170,7 @@ private:
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
+    void ShowSettings();
     void StartUpdateCheck();
 
     TMainFormEnvironment env_;
@@ -170,6 +190,8 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    TfrmGuide* frmGuide_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
@@ -178,7 +200,7 @@ private:
     QAction* actStart_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
 
-    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
+    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnSettings_, *btnExit_;
     TFileListView* lvFiles_;
     TFileListController* files_ = nullptr;
     QLineEdit* edtFormat_;
@@ -186,7 +208,7 @@ private:
     TCatalogueList* lstFormat_;
     TProfilePicker* picker_;
     QComboBox* cmbFormat_;
-    QWidget* pnlOptions_;
+    TOptionEditors* options_;
     TPreviewPanel* preview_;
     QLineEdit* edtOutput_;
     QPushButton *btnBrowse_, *btnOpen_, *btnStartOutput_;
