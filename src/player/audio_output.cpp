@@ -6,6 +6,10 @@
 
 #include "player/packet_queue.h"
 
+extern "C" {
+#include <libavutil/time.h>
+}
+
 namespace zarvex {
 
 namespace {
@@ -58,6 +62,7 @@ void TAudioOutput::Callback(void* self, Uint8* stream, int length) {
 }
 
 void TAudioOutput::Fill(Uint8* stream, int length) {
+    lastCallback_ = av_gettime_relative() / 1'000'000.0;
     // SDL2 hands over whatever the buffer held before.
     std::memset(stream, 0, static_cast<std::size_t>(length));
     const double bytesPerSecond = static_cast<double>(obtained_.freq) * channels_ * kBytesPerSample;
@@ -65,13 +70,16 @@ void TAudioOutput::Fill(Uint8* stream, int length) {
     const int volume = std::clamp(sources_.Sound->Volume.load(), 0, SDL_MIX_MAXVOLUME);
     while (length > 0) {
         if (currentIndex_ >= currentBytes_) {
-            const TAudioChunk chunk = decoder_->Next(*sources_.Queue, *sources_.Paused);
+            const TAudioChunk chunk = decoder_->Next(*sources_.Queue, *sources_.Paused || *sources_.Held);
             if (sources_.Queue->Aborted()) break;
             currentIndex_ = 0;
             currentIsSound_ = chunk.Bytes > 0;
             if (currentIsSound_) {
                 current_ = chunk.Data;
                 currentBytes_ = chunk.Bytes;
+                if (sources_.Samples && sources_.Samples->Enabled())
+                    sources_.Samples->Append(reinterpret_cast<const std::int16_t*>(chunk.Data),
+                                             chunk.Bytes / kBytesPerSample);
                 if (chunk.StartSeconds >= 0) endClock_ = chunk.StartSeconds;
                 endClock_ += chunk.Bytes / bytesPerSecond;
             } else {

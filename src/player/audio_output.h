@@ -8,6 +8,7 @@
 #include "engine/services/ff_ptr.h"
 #include "player/audio_decoder.h"
 #include "player/sound_settings.h"
+#include "player/waveform.h"
 
 namespace zarvex {
 
@@ -25,7 +26,11 @@ public:
         AVRational TimeBase{1, 1};
         TPacketQueue* Queue = nullptr;
         const std::atomic<bool>* Paused = nullptr;
+        // Plays silence and keeps the clock while set, as while paused.
+        const std::atomic<bool>* Held = nullptr;
         const TSoundSettings* Sound = nullptr;
+        // Keeps each decoded chunk while it is enabled (the waveform is shown); nullptr: none.
+        TSampleRing* Samples = nullptr;
         const void* LogSender = nullptr;
     };
 
@@ -50,6 +55,8 @@ public:
     double Clock() const { return clock_; }
     // Bytes of decoded sound not yet handed to the device.
     int BytesLeft() const { return bytesLeft_; }
+    // Seconds on the monotonic system clock of the callback's latest start; below 0 before it ran.
+    double LastCallback() const { return lastCallback_; }
     // The device has been given all the sound decoded so far and now plays silence.
     bool PlayedOut() const { return playedOut_; }
     int Channels() const { return channels_; }
@@ -75,6 +82,7 @@ private:
     // Read by the other threads.
     std::atomic<double> clock_{0};
     std::atomic<int> bytesLeft_{0};
+    std::atomic<double> lastCallback_{-1};
     std::atomic<bool> playedOut_{false};
     // Declared last: the device closes first, then SDL's audio.
     std::unique_ptr<TSdlAudioSubsystem> subsystem_;

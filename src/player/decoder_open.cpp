@@ -27,12 +27,11 @@ constexpr TDecoderSetting kDecoderSettings[] = {
     {"skip_loop_filter", AVDISCARD_DEFAULT},
     {"err_detect", AV_EF_CAREFUL},
     {"ec", FF_EC_GUESS_MVS | FF_EC_DEBLOCK},
-    {"threads", 1},
 };
 
 }  // namespace
 
-AVCodecContextPtr OpenDecoder(const AVStream& stream) {
+AVCodecContextPtr OpenDecoder(const AVStream& stream, int threads) {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec) return nullptr;
     AVCodecContextPtr decoder(avcodec_alloc_context3(codec));
@@ -40,6 +39,7 @@ AVCodecContextPtr OpenDecoder(const AVStream& stream) {
     decoder->pkt_timebase = stream.time_base;
     for (const TDecoderSetting& setting : kDecoderSettings)
         av_opt_set_int(decoder.get(), setting.Name, setting.Value, 0);
+    decoder->thread_count = threads;
     TCodecLockGuard guard(CodecLock());
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return nullptr;
     return decoder;

@@ -54,6 +54,7 @@ void TPlaybackEngine::DemuxMain() {
     if (failed) openResult_ = -1;
     CloseAudio();
     CloseVideo();
+    CloseSubtitle();
     if (failed) {
         input_.reset();
         PushQuit();
@@ -106,9 +107,12 @@ bool TPlaybackEngine::OpenInput() {
     for (unsigned i = 0; i < context->nb_streams; ++i)
         context->streams[i]->discard = AVDISCARD_ALL;
     const TChosenStreams chosen = ChooseStreams(*context, settings_.DisableVideo, settings_.DisableAudio);
-    // Subtitles are shown with the pictures; until then their stream stays unread.
+    if (chosen.Audio >= 0 && chosen.Video >= 0) HoldSound();
     if (chosen.Audio >= 0) OpenAudio(chosen.Audio);
     if (chosen.Video >= 0) OpenVideo(chosen.Video);
+    if (!HasVideo()) ReleaseSound();
+    // Subtitles are drawn into the pictures: without them they would only be read.
+    if (chosen.Subtitle >= 0 && HasVideo()) OpenSubtitle(chosen.Subtitle);
     if (!HasAudio() && !HasVideo()) {
         host_.ReportError(fileName + ": could not open codecs, no stream to play.", TErrorReport::Store);
         return false;
@@ -146,7 +150,9 @@ void TPlaybackEngine::ReadLoop() {
             SleepUnlessAborted(10);
             continue;
         }
-        if (endOfFile || (context->pb && avio_feof(context->pb))) {
+        // Only the demuxer's own end of file counts: the byte reader reaches the end of a small file
+        // while packets are still to come from its buffer.
+        if (endOfFile) {
             if (HasVideo()) {
                 // Makes the decoder give up the pictures it holds back.
                 videoQueue_.PutEnd();
@@ -187,9 +193,10 @@ void TPlaybackEngine::ReadLoop() {
 
 void TPlaybackEngine::RouteOrDrop(AVPacketPtr& packet) {
     const int index = packet->stream_index;
-    TPacketQueue* queue = index == audioStream_   ? &audioQueue_
-                          : index == videoStream_ ? &videoQueue_
-                                                  : nullptr;
+    TPacketQueue* queue = index == audioStream_      ? &audioQueue_
+                          : index == videoStream_    ? &videoQueue_
+                          : index == subtitleStream_ ? &subtitleQueue_
+                                                     : nullptr;
     if (!queue) {
         av_packet_unref(packet.get());
         return;
@@ -218,6 +225,15 @@ void TPlaybackEngine::CarryOutSeek() {
         host_.ReportError(settings_.FileName + ": error while seeking", TErrorReport::Log);
         if (HasVideo()) frameShown_.Set();
     } else {
+        // Set before the flush marker goes in: the video thread may meet it, and decode the first
+        // picture after it, before this thread goes on.
+        seekFlushPending_ = true;
+        if (HasVideo() && HasAudio()) HoldSound();
+        if (HasVideo()) {
+            decoderFlushed_ = false;
+            videoDrained_ = false;
+            frameShown_.Reset();
+        }
         // Nothing read before the seek reaches a decoder after it.
         if (HasAudio()) {
             audioQueue_.Flush();
@@ -226,8 +242,10 @@ void TPlaybackEngine::CarryOutSeek() {
         if (HasVideo()) {
             videoQueue_.Flush();
             videoQueue_.PutFlush();
-            decoderFlushed_ = false;
-            frameShown_.Reset();
+        }
+        if (subtitleStream_ >= 0) {
+            subtitleQueue_.Flush();
+            subtitleQueue_.PutFlush();
         }
     }
     endOfFileReported_ = false;
@@ -241,6 +259,15 @@ void TPlaybackEngine::CarryOutSeek() {
     if (!HasVideo()) seeking_ = false;
 }
 
+void TPlaybackEngine::HoldSound() {
+    soundHeldSince_ = SystemSeconds();
+    soundHeld_ = true;
+}
+
+void TPlaybackEngine::ReleaseSound() {
+    soundHeld_ = false;
+}
+
 bool TPlaybackEngine::SeekPending() {
     std::lock_guard guard(seekLock_);
     return seekRequested_;
@@ -248,12 +275,15 @@ bool TPlaybackEngine::SeekPending() {
 
 bool TPlaybackEngine::QueuesFull() const {
     return zarvex::QueuesFull({HasAudio(), audioQueue_.Size(), audioQueue_.Count()},
-                              {HasVideo(), videoQueue_.Size(), videoQueue_.Count()}, {});
+                              {HasVideo(), videoQueue_.Size(), videoQueue_.Count()},
+                              {subtitleStream_ >= 0, subtitleQueue_.Size(), subtitleQueue_.Count()});
 }
 
 bool TPlaybackEngine::PlayedOut() const {
-    // The sound's last packet leaves the queue a moment before the device has played it.
-    return audioQueue_.Size() == 0 && videoQueue_.Size() == 0 && (!HasAudio() || audio_->PlayedOut());
+    // The sound's last packet leaves the queue a moment before the device has played it, and the
+    // last pictures come out of the decoder after the end marker: the end waits for both.
+    return audioQueue_.Size() == 0 && videoQueue_.Size() == 0 && subtitleQueue_.Size() == 0 &&
+           (!HasAudio() || audio_->PlayedOut()) && (!HasVideo() || (videoDrained_ && pictures_.Size() == 0));
 }
 
 }  // namespace zarvex

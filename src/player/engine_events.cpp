@@ -2,10 +2,10 @@
 
 namespace zarvex {
 
-void TEngineEventQueue::Push(TEngineEvent event) {
+void TEngineEventQueue::Push(TEngineEventKind kind, TSurfaceSize size) {
     {
         std::lock_guard guard(lock_);
-        events_.push_back(event);
+        events_.push_back({kind, size});
     }
     changed_.notify_one();
 }

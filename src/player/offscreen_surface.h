@@ -28,6 +28,8 @@ public:
     // The last picture presented since the last Clear.
     std::optional<TShown> Shown() const;
     int PresentCount() const;
+    // The whole area as a window would show it: the last picture in its rectangle, black around it.
+    TSurfacePicture Grab() const;
 
 private:
     mutable std::mutex lock_;

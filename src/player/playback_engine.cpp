@@ -1,5 +1,6 @@
 #include "player/playback_engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -25,11 +26,12 @@ void WaitUntil(Done done, std::chrono::milliseconds step, bool pump) {
 
 }  // namespace
 
-TPlaybackEngine::TPlaybackEngine(IPlaybackHost& host, const TSoundSettings& sound, TAVProbe& probe,
-                                 std::timed_mutex& playLock, const void* logSender,
+TPlaybackEngine::TPlaybackEngine(IPlaybackHost& host, const TSoundSettings& sound, TDisplaySettings& display,
+                                 TAVProbe& probe, std::timed_mutex& playLock, const void* logSender,
                                  TPlaybackSettings settings)
     : host_(host),
       sound_(sound),
+      display_(display),
       probe_(probe),
       playLock_(playLock),
       logSender_(logSender),
@@ -56,7 +58,11 @@ bool TPlaybackEngine::Open(bool pump) {
     }
     WaitUntil([this] { return openResult_ != 0; }, 10ms, pump);
     if (openResult_ == 1) {
-        if (!HasVideo() && !settings_.DisableDisplay) displayMode_ = TDisplayMode::Waveform;
+        if (!HasVideo() && !settings_.DisableDisplay) {
+            displayMode_ = TDisplayMode::Waveform;
+            // The sound's samples are kept only where the waveform can be seen.
+            if (settings_.Surface) samples_.Enable();
+        }
         try {
             refresh_ = std::thread(&TPlaybackEngine::RefreshMain, this);
             return true;
@@ -76,22 +82,39 @@ bool TPlaybackEngine::IsOpen() const {
 }
 
 void TPlaybackEngine::PushQuit() {
-    events_.Push({TEngineEventKind::Quit});
+    events_.Push(TEngineEventKind::Quit);
+}
+
+void TPlaybackEngine::PushReopenVideo() {
+    events_.Push(TEngineEventKind::ReopenVideo);
+}
+
+void TPlaybackEngine::TSurfaceEvents::SurfaceResized(TSurfaceSize size) {
+    events_.Push(TEngineEventKind::Resize, size);
+}
+
+void TPlaybackEngine::TSurfaceEvents::SurfaceExposed() {
+    events_.Push(TEngineEventKind::Expose);
 }
 
 void TPlaybackEngine::Abort() {
     abort_ = true;
     audioQueue_.Abort();
     videoQueue_.Abort();
+    subtitleQueue_.Abort();
+    pictures_.Abort();
+    subpictures_.Abort();
     PushQuit();
 }
 
 void TPlaybackEngine::Close() {
     if (closed_.exchange(true)) return;
     abort_ = true;
-    // The demux thread closes the streams on its way out, the video thread with them.
+    // The demux thread closes the streams on its way out, the video and subtitle threads with them.
     if (demux_.joinable()) demux_.join();
     if (refresh_.joinable()) refresh_.join();
+    pictures_.Release();
+    subpictures_.Clear();
     // Nobody waits for a seek or a picture of a closed file.
     seekDone_.Set();
     frameShown_.Set();
@@ -131,8 +154,23 @@ double TPlaybackEngine::MasterClock() const {
     return HasAudio() && audio_ ? audio_->Clock() : DisplayClock();
 }
 
+void TPlaybackEngine::CopyCurrentFrame(TBgrImage& image) {
+    if (frameWidth_ <= 0 || frameHeight_ <= 0) {
+        image.Resize(0, 0);
+        return;
+    }
+    std::lock_guard guard(shownLock_);
+    // A picture that grew since the file opened is shown whole.
+    const bool grown = shown_ && (shown_->width > frameWidth_ || shown_->height > frameHeight_);
+    image.Resize(grown ? shown_->width : frameWidth_, grown ? shown_->height : frameHeight_);
+    std::fill_n(image.Bits(), static_cast<std::size_t>(image.Stride()) * image.Height(), std::uint8_t{0});
+    if (shown_ && shown_->data[0] && !currentConverter_.IntoImage(*shown_, image)) image.Resize(0, 0);
+}
+
 double TPlaybackEngine::DisplayClock() const {
-    return videoClocks_.DisplayClock(paused_, startTime_ / 1'000'000.0, SystemSeconds());
+    // At the end of the pictures the clock runs on with the sound, or alone, to the file's end.
+    const bool morePictures = HasVideo() && (!videoDrained_ || pictures_.Size() > 0);
+    return videoClocks_.DisplayClock(paused_, morePictures, startTime_ / 1'000'000.0, SystemSeconds());
 }
 
 }  // namespace zarvex

@@ -84,7 +84,35 @@ void TPlayerCore::SetOnFileOpen(TFileOpenEvent handler) {
     Replace(onFileOpen_, std::move(handler));
 }
 void TPlayerCore::SetOnHook(THookEvent handler) {
-    Replace(onHook_, std::move(handler));
+    std::unique_lock guard(hookLock_, std::defer_lock);
+    LockPumping(guard, OnMainThread());
+    hookAssigned_ = static_cast<bool>(handler);
+    onHook_ = std::move(handler);
+}
+
+bool TPlayerCore::HookWanted() const {
+    return owner_.Hook() && hookAssigned_;
+}
+
+void TPlayerCore::RunHook(TBgrImage& picture, std::int64_t pts) {
+    std::lock_guard guard(hookLock_);
+    if (onHook_) onHook_(owner_, picture, pts);
+}
+
+const TBgrImage& TPlayerCore::CurrentFrame() {
+    if (IsOpen())
+        engine_->CopyCurrentFrame(currentFrame_);
+    else
+        currentFrame_.Resize(0, 0);
+    return currentFrame_;
+}
+
+TPlaybackStatistics TPlayerCore::Statistics() const {
+    return engine_ ? engine_->Statistics() : TPlaybackStatistics{};
+}
+
+void TPlayerCore::ReopenVideo() {
+    if (IsOpen()) engine_->PushReopenVideo();
 }
 void TPlayerCore::SetOnPosition(TPositionEvent handler) {
     Replace(onPosition_, std::move(handler), &positionAssigned_);
@@ -130,9 +158,10 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
     settings.FrameHeight = owner_.FrameHeight();
     settings.StartPaused = startPaused;
     settings.AudioDriverName = AudioDriverName(owner_.AudioDriver());
+    settings.Surface = owner_.DisableDisplay() ? nullptr : surface;
     try {
-        engine_ = std::make_unique<TPlaybackEngine>(*this, owner_.Sound(), probe_, playLock_, &owner_,
-                                                    std::move(settings));
+        engine_ = std::make_unique<TPlaybackEngine>(*this, owner_.Sound(), owner_.Display(), probe_,
+                                                    playLock_, &owner_, std::move(settings));
     } catch (const std::bad_alloc&) {
         ReportError("av_mallocz() failed.", TErrorReport::LogAndStore);
         return false;
@@ -169,6 +198,8 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
     owner_.SetScreenWidth(screenWidth);
     owner_.SetScreenHeight(screenHeight);
 
+    // The surface's size changes and exposures reach the play thread.
+    if (surface) surface->SetListener(&engine_->SurfaceListener());
     fileEventsDone_.Reset();
     playFinished_.Reset();
     bool started = StartEventThread();
@@ -183,9 +214,7 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
         ReportError("SDL_CreateThread() failed.", TErrorReport::LogAndStore);
         fileEventsDone_.Set();
         playFinished_.Set();
-        engine_.reset();
-        fileName_.clear();
-        surface_ = nullptr;
+        EndFile();
     }
     return started;
 }
@@ -201,6 +230,14 @@ void TPlayerCore::Stop(bool wait) {
     WaitForPlayThread(pump);
     // A handler stopping the player: its own delivery is still running, the rest follows it.
     if (deliveringPlayer != this) WaitForSignal(fileEventsDone_, pump);
+    EndFile();
+}
+
+void TPlayerCore::EndFile() {
+    if (surface_ && engine_) {
+        surface_->SetListener(nullptr);
+        surface_->Clear();
+    }
     engine_.reset();
     fileName_.clear();
     surface_ = nullptr;

@@ -52,12 +52,17 @@ public:
     void Resume();
     void Seek(int flags, bool wait, std::int64_t position);
     void SeekRelative(int flags, bool wait, double seconds);
-    const TBgrImage& CurrentFrame() { return currentFrame_; }
+    const TBgrImage& CurrentFrame();
+    TPlaybackStatistics Statistics() const;
+    // The aspect setting changed: a file playing re-opens its video surface.
+    void ReopenVideo();
 
     // IPlaybackHost, from the engine's threads.
     void PositionUpdate(std::int64_t position, std::int64_t duration) override;
     void ReportState(TPlayState state) override;
     void ReportError(const std::string& text, TErrorReport how) override;
+    bool HookWanted() const override;
+    void RunHook(TBgrImage& picture, std::int64_t pts) override;
 
 private:
     bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
@@ -73,6 +78,8 @@ private:
     void Replace(Handler& slot, Handler handler, std::atomic<bool>* assigned = nullptr);
     void PlayThreadMain();
     void WaitForPlayThread(bool pump);
+    // The engine is freed; the surface forgets it and its picture.
+    void EndFile();
 
     TCustomPlayer& owner_;
     TFFmpegLoader& loader_;
@@ -82,11 +89,15 @@ private:
     // the event thread when events are not handed over).
     std::recursive_mutex handlerLock_;
     TFileOpenEvent onFileOpen_;
-    THookEvent onHook_;
     TPositionEvent onPosition_;
     TPlayStateEvent onState_;
     std::atomic<bool> positionAssigned_{false};
     std::atomic<bool> stateAssigned_{false};
+    // The hook runs on the video thread under a lock of its own, so that a handler running on the
+    // main thread may wait for pictures.
+    std::mutex hookLock_;
+    THookEvent onHook_;
+    std::atomic<bool> hookAssigned_{false};
 
     TAVProbe probe_;
     // Created and freed on the main thread only.

@@ -79,11 +79,17 @@ void TCustomPlayer::SeekRelative(int flags, bool wait, double seconds) {
 const TBgrImage& TCustomPlayer::CurrentFrame() {
     return core_->CurrentFrame();
 }
+TPlaybackStatistics TCustomPlayer::Statistics() const {
+    return core_->Statistics();
+}
+
+void TCustomPlayer::ChangeAspectRatio(float ratio) {
+    display_.AspectRatio = ratio;
+    core_->ReopenVideo();
+}
 
 void TROVivera::SetAspectRatio(float ratio) {
-    if (ratio == AspectRatio()) return;
-    StoreAspectRatio(ratio);
-    // The display takes the new ratio at its next picture; re-opening the surface comes with it.
+    if (ratio != AspectRatio()) ChangeAspectRatio(ratio);
 }
 
 }  // namespace zarvex

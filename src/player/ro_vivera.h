@@ -26,6 +26,7 @@
 
 #include "engine/services/base_component.h"
 #include "engine/services/ffmpeg_loader.h"
+#include "player/display_settings.h"
 #include "player/player_types.h"
 #include "player/sound_settings.h"
 
@@ -47,7 +48,7 @@ public:
 
     // --- Properties
     // Display aspect: above 0 forces it, 0 takes the picture's own, below 0 fills the area.
-    float AspectRatio() const { return aspectRatio_; }
+    float AspectRatio() const { return display_.AspectRatio; }
     TAudioDriver AudioDriver() const { return audioDriver_; }
     void SetAudioDriver(TAudioDriver driver) { audioDriver_ = driver; }
     // 0..128, read for every chunk of sound; larger values are taken as 128.
@@ -70,13 +71,14 @@ public:
     int FrameHeight() const { return frameHeight_; }
     void SetFrameHeight(int height) { frameHeight_ = height; }
     // Every picture queued for display goes through OnHook.
-    bool Hook() const { return hook_; }
-    void SetHook(bool on) { hook_ = on; }
-    // The video area; 0 means the surface's size, filled in at Open.
-    int ScreenWidth() const { return screenWidth_; }
-    void SetScreenWidth(int width) { screenWidth_ = width; }
-    int ScreenHeight() const { return screenHeight_; }
-    void SetScreenHeight(int height) { screenHeight_ = height; }
+    bool Hook() const { return display_.Hook; }
+    void SetHook(bool on) { display_.Hook = on; }
+    // The video area; 0 means the surface's size, filled in at Open, and following the surface's
+    // size while a file plays.
+    int ScreenWidth() const { return display_.ScreenWidth; }
+    void SetScreenWidth(int width) { display_.ScreenWidth = width; }
+    int ScreenHeight() const { return display_.ScreenHeight; }
+    void SetScreenHeight(int height) { display_.ScreenHeight = height; }
     // OnFileOpen, OnPosition and OnState on the main thread (default), or on the player's threads.
     bool TriggerEventInMainThread() const { return triggerInMainThread_; }
     void SetTriggerEventInMainThread(bool on) { triggerInMainThread_ = on; }
@@ -124,30 +126,32 @@ public:
     void Seek(int flags, bool wait, std::int64_t position);
     // seconds from the position now (with the byte flag: at the file's bit rate).
     void SeekRelative(int flags, bool wait, double seconds);
-    // The picture on screen, 24 bits a pixel, owned by the player and valid until the next call or
-    // file; 0 x 0 while no picture is shown.
+    // The picture on screen, 24 bits a pixel at the decoder's picture size (black until a picture
+    // is shown), owned by the player and valid until the next call or file; 0 x 0 while no file
+    // with pictures is open.
     const TBgrImage& CurrentFrame();
+    // How the pictures of the open (or last stopped) file fared; zeros once Stop(true) returned.
+    TPlaybackStatistics Statistics() const;
 
 protected:
-    void StoreAspectRatio(float ratio) { aspectRatio_ = ratio; }
+    // The display takes the new ratio; a file playing re-opens its video surface and redraws.
+    void ChangeAspectRatio(float ratio);
 
 private:
     friend class TPlayerCore;
     const TSoundSettings& Sound() const { return sound_; }
+    TDisplaySettings& Display() { return display_; }
 
-    std::atomic<float> aspectRatio_{0};
     TAudioDriver audioDriver_ = adDefault;
     bool disableAudio_ = false;
     bool disableVideo_ = false;
     bool disableDisplay_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
-    std::atomic<bool> hook_{false};
-    std::atomic<int> screenWidth_{0};
-    std::atomic<int> screenHeight_{0};
     std::atomic<bool> triggerInMainThread_{true};
     TVideoDriver videoDriver_ = vdDefault;
     TSoundSettings sound_;
+    TDisplaySettings display_;
     std::unique_ptr<TPlayerCore> core_;
 };
 

@@ -1,4 +1,4 @@
-// Opening and closing the audio and video streams, and the video thread.
+// Opening and closing the audio, video and subtitle streams, and the subtitle thread.
 #include <chrono>
 #include <system_error>
 #include <thread>
@@ -12,21 +12,41 @@ namespace {
 
 constexpr const char* kDecoderFailed = "avcodec_open() failed.";
 
+// Two decoding threads keep a 1080p H.264 picture stream in real time on a 2-core machine with the
+// sound, the display and the rest of the desktop beside it; one is not always enough there (the
+// README has the measurements). More would only add a picture of delay per thread.
+constexpr int kVideoDecoderThreads = 2;
+
 }  // namespace
+
+AVCodecContextPtr TPlaybackEngine::OpenStreamDecoder(const AVStream& stream, int threads) {
+    AVCodecContextPtr decoder = OpenDecoder(stream, threads);
+    if (!decoder) host_.ReportError(kDecoderFailed, TErrorReport::Log);
+    return decoder;
+}
+
+bool TPlaybackEngine::StartThread(std::thread& thread, void (TPlaybackEngine::*main)()) {
+    try {
+        thread = std::thread(main, this);
+        return true;
+    } catch (const std::system_error&) {
+        host_.ReportError("SDL_CreateThread() failed.", TErrorReport::Log);
+        return false;
+    }
+}
 
 bool TPlaybackEngine::OpenAudio(int index) {
     AVStream* stream = input_->streams[index];
-    AVCodecContextPtr decoder = OpenDecoder(*stream);
-    if (!decoder) {
-        host_.ReportError(kDecoderFailed, TErrorReport::Log);
-        return false;
-    }
+    AVCodecContextPtr decoder = OpenStreamDecoder(*stream, 1);
+    if (!decoder) return false;
     TAudioOutput::TSources sources;
     sources.Decoder = decoder.get();
     sources.TimeBase = stream->time_base;
     sources.Queue = &audioQueue_;
     sources.Paused = &paused_;
+    sources.Held = &soundHeld_;
     sources.Sound = &sound_;
+    sources.Samples = &samples_;
     sources.LogSender = logSender_;
     auto output =
         std::make_unique<TAudioOutput>(sources, settings_.AudioDriverName, startTime_ / 1'000'000.0);
@@ -50,25 +70,33 @@ bool TPlaybackEngine::OpenAudio(int index) {
 
 bool TPlaybackEngine::OpenVideo(int index) {
     AVStream* stream = input_->streams[index];
-    AVCodecContextPtr decoder = OpenDecoder(*stream);
-    if (!decoder) {
-        host_.ReportError(kDecoderFailed, TErrorReport::Log);
-        return false;
-    }
+    AVCodecContextPtr decoder = OpenStreamDecoder(*stream, kVideoDecoderThreads);
+    if (!decoder) return false;
     stream->discard = AVDISCARD_DEFAULT;
     frameWidth_ = decoder->width;
     frameHeight_ = decoder->height;
+    streamSampleAspect_ = stream->sample_aspect_ratio;
+    const AVRational rate = av_guess_frame_rate(input_.get(), stream, nullptr);
+    frameDuration_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
     videoDecoder_ = std::move(decoder);
     videoQueue_.PutFlush();
     videoStream_ = index;
-    try {
-        video_ = std::thread(&TPlaybackEngine::VideoMain, this);
-    } catch (const std::system_error&) {
-        host_.ReportError("SDL_CreateThread() failed.", TErrorReport::Log);
-        CloseVideo();
-        return false;
-    }
-    return true;
+    if (StartThread(video_, &TPlaybackEngine::VideoMain)) return true;
+    CloseVideo();
+    return false;
+}
+
+bool TPlaybackEngine::OpenSubtitle(int index) {
+    AVStream* stream = input_->streams[index];
+    AVCodecContextPtr decoder = OpenStreamDecoder(*stream, 1);
+    if (!decoder) return false;
+    stream->discard = AVDISCARD_DEFAULT;
+    subtitleDecoder_ = std::move(decoder);
+    subtitleQueue_.PutFlush();
+    subtitleStream_ = index;
+    if (StartThread(subtitle_, &TPlaybackEngine::SubtitleMain)) return true;
+    CloseSubtitle();
+    return false;
 }
 
 void TPlaybackEngine::CloseAudio() {
@@ -84,39 +112,53 @@ void TPlaybackEngine::CloseAudio() {
 void TPlaybackEngine::CloseVideo() {
     if (!HasVideo()) return;
     videoQueue_.Abort();
-    if (video_.joinable()) video_.join();
-    videoQueue_.Flush();
-    input_->streams[videoStream_]->discard = AVDISCARD_ALL;
-    CloseDecoder(videoDecoder_);
-    videoStream_ = -1;
+    pictures_.Abort();
+    EndStream(videoQueue_, video_, videoDecoder_, videoStream_);
 }
 
-void TPlaybackEngine::VideoMain() {
+void TPlaybackEngine::CloseSubtitle() {
+    if (subtitleStream_ < 0) return;
+    subtitleQueue_.Abort();
+    subpictures_.Abort();
+    subtitleChanged_ = true;
+    EndStream(subtitleQueue_, subtitle_, subtitleDecoder_, subtitleStream_);
+}
+
+void TPlaybackEngine::EndStream(TPacketQueue& queue, std::thread& thread, AVCodecContextPtr& decoder,
+                                std::atomic<int>& index) {
+    if (thread.joinable()) thread.join();
+    queue.Flush();
+    input_->streams[index]->discard = AVDISCARD_ALL;
+    CloseDecoder(decoder);
+    index = -1;
+}
+
+void TPlaybackEngine::SubtitleMain() {
+    const AVRational timeBase = input_->streams[subtitleStream_]->time_base;
     TQueuedPacket entry;
     for (;;) {
-        while (paused_ && !videoQueue_.Aborted() && !pausedAtSeek_ && startPausedCount_ == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (videoQueue_.Get(entry, true) < 0) return;
+        WaitWhileParked(subtitleQueue_, false);
+        if (subtitleQueue_.Get(entry, true) < 0) return;
         if (entry.IsFlush()) {
-            avcodec_flush_buffers(videoDecoder_.get());
-            videoClocks_.Restart(SystemSeconds());
-            decoderFlushed_ = true;
+            avcodec_flush_buffers(subtitleDecoder_.get());
             continue;
         }
-        if (entry.Packet->size == 0) {
-            // The end marker: the end of the file can be reported without waiting for a refresh.
-            if (!endPosted_) UpdatePosition();
+        TSubpicture* slot = subpictures_.WaitForRoom();
+        if (!slot) return;
+        const AVPacket& packet = *entry.Packet;
+        int got = 0;
+        if (avcodec_decode_subtitle2(subtitleDecoder_.get(), &slot->Subtitle.Value, &got,
+                                     entry.Packet.get()) < 0)
+            got = 0;
+        if (!got) continue;
+        // Only bitmaps are shown; text subtitles are left out.
+        if (slot->Subtitle.Value.format != 0) {
+            slot->Free();
             continue;
         }
-        // Pictures are decoded and queued for display here; until the display exists each packet
-        // stands for its picture.
-        if (seekFlushPending_ && decoderFlushed_) {
-            seekFlushPending_ = false;
-            pausedAtSeek_ = false;
-        }
-        frameShown_.Set();
-        endPosted_ = false;
-        if (!SeekPending()) seeking_ = false;
+        slot->Pts = packet.pts != AV_NOPTS_VALUE ? packet.pts * av_q2d(timeBase) : 0.0;
+        slot->ConvertPalettes();
+        subpictures_.Push();
     }
 }
 

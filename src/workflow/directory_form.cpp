@@ -38,17 +38,29 @@ TfmDirectory::TfmDirectory(IMessageBox& messages, std::string title, QWidget* pa
         if (index.isValid()) tvFolders_->setCurrentIndex(index);
     });
 
+    connect(model_, &QFileSystemModel::directoryLoaded, this,
+            [this](const QString& path) { FolderLoaded(path); });
+
+    // The home folder as a second starting point beside "/".
+    auto* btnHome = new QPushButton(QStringLiteral("&Home"), this);
+    btnHome->setObjectName(QStringLiteral("btnHome"));
+    connect(btnHome, &QPushButton::clicked, this, [this] { SelectFolder(QDir::homePath().toStdString()); });
+
     btnOk_ = new QPushButton(QStringLiteral("Ok"), this);
     btnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     btnOk_->setDefault(true);
     connect(btnOk_, &QPushButton::clicked, this, Guarded([this](bool) { OkClicked(); }));
     connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(tvFolders_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateOk(); });
+    connect(tvFolders_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        UpdateOk();
+        pending_.clear();  // the user moved on
+    });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Please select an output directory:"), this));
     layout->addWidget(tvFolders_, 1);
     auto* buttons = new QHBoxLayout();
+    buttons->addWidget(btnHome);
     buttons->addStretch();
     buttons->addWidget(btnOk_);
     buttons->addWidget(btnCancel_);
@@ -69,10 +81,21 @@ std::string TfmDirectory::SelectedFolder() const {
 }
 
 void TfmDirectory::SelectFolder(const std::string& folder) {
-    const QModelIndex index = model_->index(QDir::cleanPath(QString::fromStdString(folder)));
+    pending_ = QDir::cleanPath(QString::fromStdString(folder));
+    const QModelIndex index = model_->index(pending_);
     if (!index.isValid()) return;
+    // Open down to it, so that the folder shows where it lies.
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        tvFolders_->expand(parent);
     tvFolders_->setCurrentIndex(index);
-    tvFolders_->scrollTo(index);
+    tvFolders_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TfmDirectory::FolderLoaded(const QString& loaded) {
+    // The folders load in the background: once the way to the chosen one is there, show it again.
+    if (pending_.isEmpty() || !pending_.startsWith(loaded)) return;
+    const QModelIndex index = model_->index(pending_);
+    if (index.isValid()) tvFolders_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TfmDirectory::UpdateOk() {

@@ -12,8 +12,9 @@ namespace zarvex {
 
 class IMessageBox;
 
-// The folder chooser ("Brows"): a tree of folders from "/" and "Ok"/"Cancel". A folder on a
-// CD-ROM (a read-only or optical-disc volume) is refused with a message and the window stays.
+// The folder chooser ("Brows"): a tree of folders from "/" that opens at the current folder, a
+// "&Home" button for the home folder, and "Ok"/"Cancel". A folder on a CD-ROM (a read-only or
+// optical-disc volume) is refused with a message and the window stays.
 class TfmDirectory : public QDialog, public IFolderChooser {
     Q_OBJECT
 public:
@@ -30,10 +31,12 @@ public:
 private:
     void UpdateOk();
     void OkClicked();
+    void FolderLoaded(const QString& loaded);
 
     IMessageBox& messages_;
     std::string title_;
     std::string chosen_;
+    QString pending_;  // the folder to show once the tree has loaded the way to it
     QFileSystemModel* model_;
     QTreeView* tvFolders_;
     QPushButton *btnOk_, *btnCancel_;

@@ -1,5 +1,7 @@
 #include "workflow/file_list_view.h"
 
+#include <algorithm>
+
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -64,8 +66,10 @@ void TFileListView::SelectRow(int row) {
 }
 
 void TFileListView::ResetColumns() {
+    // The designed widths, but never narrower than a caption in this platform's font.
     for (int column = 0; column < FileColumnCount; ++column)
-        header()->resizeSection(column, FileColumns()[static_cast<std::size_t>(column)].Width);
+        header()->resizeSection(column, std::max(FileColumns()[static_cast<std::size_t>(column)].Width,
+                                                 header()->sectionSizeHint(column)));
 }
 
 // A double click on a check box only toggles it; anywhere else on a row it asks to play the row.

@@ -43,6 +43,7 @@
 #include "workflow/file_info_texts.h"
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
+#include "workflow/preference_form.h"
 #include "workflow/source_dialog.h"
 
 namespace zarvex {
@@ -107,10 +108,6 @@ void TfrmMain::BuildMenus() {
         connect(item, &QAction::triggered, this, Guarded([handler](bool) { handler(); }));
         return item;
     };
-    auto pending = [](QMenu* menu, const char* caption) {
-        // Commands whose work arrives with the queue and the preferences.
-        menu->addAction(QString::fromUtf8(caption))->setEnabled(false);
-    };
 
     mnuFile_ = menuBar()->addMenu(QStringLiteral("&File"));
     action(mnuFile_, "&Add", [this] { RunCommand(TListCommand::Add); });
@@ -135,15 +132,7 @@ void TfrmMain::BuildMenus() {
         skinActions_[theme] = item;
     }
     connect(mnuSkin_, &QMenu::aboutToShow, this, Guarded([this] { SkinMenuShowing(); }));
-    pending(tools, "&Preference");
-    QAction* updates = tools->addAction(QStringLiteral("Check for updates at start-up"));
-    updates->setCheckable(true);
-    connect(tools, &QMenu::aboutToShow, this, Guarded([this, updates] {
-                updates->setChecked(Settings().ReadBool(settings::Section, settings::CheckUpdates, true));
-            }));
-    connect(updates, &QAction::triggered, this, Guarded([this](bool on) {
-                Settings().WriteBool(settings::Section, settings::CheckUpdates, on);
-            }));
+    action(tools, "&Preference", [this] { ShowPreferences(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     IDesktop& desktop = *env_.Desktop;
@@ -374,6 +363,7 @@ void TfrmMain::RunCommand(TListCommand command) {
             // Tasks left queued by a Start that ended at an error go now.
             if (!runner_->Running()) engine_->ClearTasks();
             files_->AddFiles();
+            ShowOutputFolderInUse();
             break;
         case TListCommand::Remove:
             files_->RemoveFile();
@@ -423,6 +413,15 @@ void TfrmMain::BuildRunner() {
 
 void TfrmMain::StartConversion() {
     runner_->Start();
+    ShowOutputFolderInUse();
+}
+
+// A folder that could not be made was replaced by the default one (with a warning) when the
+// output names were made: the box shows the folder the files really go to.
+void TfrmMain::ShowOutputFolderInUse() {
+    const QString used =
+        Q(Settings().ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder()));
+    if (used != edtOutput_->text()) edtOutput_->setText(used);
 }
 
 void TfrmMain::SetRunCommandsEnabled(bool enabled) {
@@ -434,10 +433,20 @@ void TfrmMain::OutputFolderEdited(const QString& folder) {
     Settings().WriteString(settings::Section, settings::OutputDir, folder.toStdString());
 }
 
-void TfrmMain::BrowseOutputFolder() {
+IFolderChooser& TfrmMain::FolderChooser() {
     if (!folderChooser_) folderChooser_ = env_.FolderChooser;
     if (!folderChooser_) folderChooser_ = new TfmDirectory(*env_.Messages, identity_->ProductName(), this);
-    const std::string folder = folderChooser_->ChooseFolder(edtOutput_->text().toStdString());
+    return *folderChooser_;
+}
+
+void TfrmMain::ShowPreferences() {
+    if (!frmPreference_)
+        frmPreference_ = new TfrmPreference(identity_->SettingsFile(), FolderChooser(), *env_.Desktop, this);
+    frmPreference_->exec();
+}
+
+void TfrmMain::BrowseOutputFolder() {
+    const std::string folder = FolderChooser().ChooseFolder(edtOutput_->text().toStdString());
     // The box's change handler stores it; choosing the folder shown already writes nothing.
     if (!folder.empty() && Q(folder) != edtOutput_->text()) edtOutput_->setText(Q(folder));
 }

@@ -42,6 +42,7 @@ class TFileListController;
 class TFileListView;
 class TIniFile;
 class TProfilePicker;
+class TfrmPreference;
 class TfrmFileInfo;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
@@ -138,6 +139,9 @@ private:
     void BuildRunner();
     void SetRunCommandsEnabled(bool enabled);
     void OutputFolderEdited(const QString& folder);
+    void ShowOutputFolderInUse();
+    IFolderChooser& FolderChooser();
+    void ShowPreferences();
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
@@ -154,6 +158,7 @@ private:
     std::unique_ptr<ISourceDialog> ownDialog_;
     std::unique_ptr<ISourceOpener> ownOpener_;
     IFolderChooser* folderChooser_ = nullptr;  // created on first use unless given
+    TfrmPreference* frmPreference_ = nullptr;  // created on first use
     // The runner goes before the engine: it detaches the engine's events first.
     std::unique_ptr<TVIrozaVOR> engine_;
     std::unique_ptr<TConversionRunner> runner_;

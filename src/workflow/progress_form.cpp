@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/desktop.h"
 #include "core/guarded.h"
@@ -186,9 +187,14 @@ void TfrmProgress::ShowNews() {
     shownNews_ = news_.Next();
     if (!shownNews_) {
         lblNews_->clear();
+        lblNews_->setToolTip({});
         return;
     }
-    const QString text = Q(shownNews_->Info).toHtmlEscaped();
+    // A line longer than the window ends in "…"; the tip has all of it.
+    const QString whole = Q(shownNews_->Info);
+    const int room = std::max(0, width() - 2 * lblNews_->margin() - 24);
+    const QString text = lblNews_->fontMetrics().elidedText(whole, Qt::ElideRight, room).toHtmlEscaped();
+    lblNews_->setToolTip(whole);
     lblNews_->setText(
         NewsLinkAddress(*shownNews_, productName_, newestVersion_).empty()
             ? QStringLiteral("<span style=\"color:blue\">%1</span>").arg(text)

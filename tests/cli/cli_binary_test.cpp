@@ -83,10 +83,8 @@ protected:
         return path;
     }
     static void MakeClip(const std::string& name, const std::string& path) {
-        testmedia::TMediaDescription media = testmedia::BarsAndToneDescription();
-        if (name == "bars.mp4") {
-        } else if (name == "long1.mp4" || name == "long2.mp4" || name == "a/clip.mp4" ||
-                   name == "b/clip.mp4") {
+        testmedia::TMediaDescription media = testmedia::BarsAndToneDescription();  // bars.mp4
+        if (name == "long1.mp4" || name == "long2.mp4" || name == "a/clip.mp4" || name == "b/clip.mp4") {
             // Long enough that each of two conversions side by side reports progress several times;
             // the same name in two folders, for two programs writing into one.
             media.Seconds = 10.0;
@@ -116,7 +114,7 @@ protected:
             media.Video->Width = 720;
             media.Video->Height = 576;
             media.Audio[0].Channels = 2;
-        } else {
+        } else if (name != "bars.mp4") {
             throw std::logic_error("no clip named " + name);
         }
         testmedia::MakeMedia(media, path);

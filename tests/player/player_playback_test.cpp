@@ -241,7 +241,6 @@ TEST_F(PlayerPlaybackTest, AFileWithPicturesOpensWithItsSizeAndPlaysItsSound) {
     ASSERT_EQ(recorder.FileOpens().size(), 1u);
     EXPECT_EQ(recorder.FileOpens()[0].Width, 320);
     EXPECT_EQ(recorder.FileOpens()[0].Height, 240);
-    EXPECT_EQ(player.CurrentFrame().Width(), 0);
     player.Seek(0, true, 500'000);
     ASSERT_TRUE(recorder.WaitForState(psEnd));
     player.Stop(true);

@@ -43,7 +43,7 @@ TDecoded DecodeAll(const std::string& path, int channelsWanted) {
     AVFormatInputPtr input = testmedia::OpenForReading(path);
     const int index = ChooseStreams(*input, true, false).Audio;
     AVStream* stream = input->streams[index];
-    AVCodecContextPtr decoder = OpenDecoder(*stream);
+    AVCodecContextPtr decoder = OpenDecoder(*stream, 1);
     if (!decoder) throw std::runtime_error("no decoder");
     TPacketQueue queue;
     queue.PutFlush();

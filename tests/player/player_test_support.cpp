@@ -32,6 +32,20 @@ TPlayerMedia::TPlayerMedia() {
     testmedia::TMediaDescription bars = testmedia::BarsAndToneDescription();
     bars.Seconds = 1.0;
     Bars = testmedia::MakeMedia(bars, Folder.Path("bars.mp4"));
+    LongBars = testmedia::MakeBarsAndTone(Folder.Path("long_bars.mp4"));
+    testmedia::TMediaDescription silent = testmedia::VideoOnlyDescription();
+    silent.Seconds = 1.0;
+    Silent = testmedia::MakeMedia(silent, Folder.Path("silent.mp4"));
+    Anamorphic = testmedia::MakeAnamorphic(Folder.Path("anamorphic.mp4"));
+    silent.Video->Width = 321;
+    silent.Video->Height = 241;
+    silent.Video->Codec = "mjpeg";
+    Odd = testmedia::MakeMedia(silent, Folder.Path("odd.avi"));
+    // Without sound, pictures are not dropped to keep up with it on a busy machine.
+    testmedia::TMediaDescription captioned = silent;
+    captioned.Video = testmedia::TVideoDescription{};
+    captioned.BoxSubtitle = testmedia::TBoxSubtitleDescription{};
+    Captioned = testmedia::MakeMedia(captioned, Folder.Path("captioned.mkv"));
     TwoAudio = testmedia::MakeTwoAudioStreams(Folder.Path("two.mkv"));
     Cover = testmedia::MakeMp3WithCover(Folder.Path("cover.mp3"));
     Subtitles = testmedia::MakeSubtitleOnly(Folder.Path("captions.srt"));

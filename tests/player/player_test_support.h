@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "media_reading.h"
 #include "player/ro_vivera.h"
 #include "test_main_thread.h"
-#include "media_reading.h"
 #include "test_media.h"
 
 namespace zarvex::test {
@@ -22,15 +22,20 @@ struct TPlayerMedia {
     TPlayerMedia();
 
     testmedia::TTempFolder Folder;
-    std::string Tone;       // 2 s of 440 Hz at 44.1 kHz mono, WAV
-    std::string ShortTone;  // the same for 0.6 s
-    std::string Surround;   // 0.5 s of the tone on 6 channels, WAV
-    std::string Bars;       // 1 s of 320x240 bars at 25 fps with the tone, MP4
-    std::string TwoAudio;   // bars and two tones (stream 1: 440 Hz, stream 2: 880 Hz), Matroska
-    std::string Cover;      // MP3 with a cover picture
-    std::string Subtitles;  // SubRip only
-    std::string Text;       // plain text named like a video
-    std::string Cut;        // 2 s of bars and tone in AVI, cut after half of its bytes
+    std::string Tone;        // 2 s of 440 Hz at 44.1 kHz mono, WAV
+    std::string ShortTone;   // the same for 0.6 s
+    std::string Surround;    // 0.5 s of the tone on 6 channels, WAV
+    std::string Bars;        // 1 s of 320x240 bars at 25 fps with the tone, MP4
+    std::string LongBars;    // the same for 2 s (a key frame each second)
+    std::string Silent;      // 1 s of the bars without sound, MP4
+    std::string Anamorphic;  // 1 s of 720x576 bars with 16:15 pixels (4:3) and the tone, MP4
+    std::string Odd;         // 1 s of 321x241 bars without sound, Motion JPEG in AVI
+    std::string Captioned;   // 1 s of the bars with a white box subtitle from 0.2 to 0.8 s, Matroska
+    std::string TwoAudio;    // bars and two tones (stream 1: 440 Hz, stream 2: 880 Hz), Matroska
+    std::string Cover;       // MP3 with a cover picture
+    std::string Subtitles;   // SubRip only
+    std::string Text;        // plain text named like a video
+    std::string Cut;         // 2 s of bars and tone in AVI, cut after half of its bytes
 };
 const TPlayerMedia& Media();
 

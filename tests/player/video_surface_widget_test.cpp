@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include "player/ro_vivera.h"
+#include "test_media.h"
 
 namespace zarvex {
 namespace {
@@ -71,6 +76,62 @@ TEST(VideoSurfaceWidgetTest, ResizingAndShowingAreTold) {
     EXPECT_EQ(listener.Sizes.back(), (TSurfaceSize{400, 300}));
     EXPECT_EQ(surface.ClientSize(), (TSurfaceSize{400, 300}));
     surface.SetListener(nullptr);
+}
+
+// Pumps the event loop until done() holds; false after the guard time (a hang, not a timing check).
+bool PumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 60'000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+bool Near(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 40;
+}
+
+QRgb BarRgb(int bar) {
+    const testmedia::TRgb colour = testmedia::BarColour(bar, 0);
+    return qRgb(colour.R, colour.G, colour.B);
+}
+
+TEST(VideoSurfaceWidgetTest, APlayerShowsItsPicturesInTheWidgetAndFollowsItsSize) {
+    testmedia::TTempFolder folder;
+    testmedia::TMediaDescription bars = testmedia::VideoOnlyDescription();
+    bars.Seconds = 1.0;
+    const std::string clip = testmedia::MakeMedia(bars, folder.Path("bars.mp4"));
+
+    TVideoSurfaceWidget surface;
+    surface.resize(400, 200);
+    surface.show();
+    TROVivera player;
+    ASSERT_TRUE(player.LoadLibraries()) << player.LastError();
+    ASSERT_TRUE(player.Open(clip, &surface, true)) << player.LastError();
+    EXPECT_EQ(player.ScreenWidth(), 400);
+    // 4:3 in the middle of 400 x 200: 266 wide from x = 67, black beside it.
+    const auto showsBarsIn = [&](int left, int top, int width, int height) {
+        const QImage shown = Grab(surface);
+        for (int bar = 0; bar < 8; ++bar) {
+            if (!Near(shown.pixel(left + (2 * bar + 1) * width / 16, top + height / 2), BarRgb(bar)))
+                return false;
+        }
+        // The background beside or above the picture.
+        return left > 0 ? shown.pixel(left / 2, top + height / 2) == qRgb(0, 0, 0)
+                        : shown.pixel(left + width / 2, top / 2) == qRgb(0, 0, 0);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return showsBarsIn(67, 0, 266, 200); }));
+
+    // The widget made square: the paused picture is drawn again to fit it.
+    surface.resize(200, 200);
+    EXPECT_TRUE(PumpUntil([&] { return showsBarsIn(0, 25, 200, 150); }));
+    EXPECT_EQ(player.ScreenWidth(), 200);
+
+    player.Stop(true);
+    EXPECT_TRUE(PumpUntil([&] { return Grab(surface).pixel(100, 100) == qRgb(0, 0, 0); }));
 }
 
 }  // namespace

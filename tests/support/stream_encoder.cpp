@@ -61,12 +61,13 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TVideoDescription&
         if (!matrix) throw std::runtime_error("out of memory");
         av_display_rotation_set(matrix, video.Rotation);
     }
-    // A key frame each second's worth of frames; no B-frames, so packets come out in display order.
-    encoder_->gop_size = std::max(1, static_cast<int>(std::lround(av_q2d(encoder_->framerate))));
+    // A key frame every KeyFrameSeconds; no B-frames, so packets come out in display order.
+    encoder_->gop_size =
+        std::max(1, static_cast<int>(std::lround(av_q2d(encoder_->framerate) * video.KeyFrameSeconds)));
     encoder_->max_b_frames = 0;
-    encoder_->bit_rate = 400000;
+    encoder_->bit_rate = video.BitRate;
     if (attachedPicture) stream_->disposition |= AV_DISPOSITION_ATTACHED_PIC;
-    Open(output, codec, video.Language);
+    Open(output, codec, video.Language, video.CodecOptions);
 
     rgb_.reset(av_frame_alloc());
     if (!rgb_) throw std::runtime_error("out of memory");
@@ -103,7 +104,7 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription&
     av_channel_layout_default(&encoder_->ch_layout, audio.Channels);
     encoder_->time_base = {1, audio.SampleRate};
     encoder_->bit_rate = 64000 * audio.Channels;
-    Open(output, codec, audio.Language);
+    Open(output, codec, audio.Language, {});
 
     frame_->format = encoder_->sample_fmt;
     frame_->sample_rate = encoder_->sample_rate;
@@ -113,13 +114,21 @@ TStreamEncoder::TStreamEncoder(AVFormatContext* output, const TAudioDescription&
     Check(av_frame_get_buffer(frame_.get(), 0), "sound buffer");
 }
 
-void TStreamEncoder::Open(AVFormatContext* output, const AVCodec* codec, const std::string& language) {
+void TStreamEncoder::Open(AVFormatContext* output, const AVCodec* codec, const std::string& language,
+                          const TTags& codecOptions) {
     // Same bytes on every run.
     encoder_->flags |= AV_CODEC_FLAG_BITEXACT;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : codecOptions)
+        av_dict_set(&options, key.c_str(), value.c_str(), 0);
     {
         TCodecLockGuard guard(CodecLock());
-        Check(avcodec_open2(encoder_.get(), codec, nullptr), std::string("open encoder ") + codec->name);
+        const int opened = avcodec_open2(encoder_.get(), codec, &options);
+        const AVDictionaryPtr notTaken(options);
+        Check(opened, std::string("open encoder ") + codec->name);
+        if (const AVDictionaryEntry* left = av_dict_get(notTaken.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX))
+            throw std::runtime_error(std::string(codec->name) + " has no option " + left->key);
     }
     Check(avcodec_parameters_from_context(stream_->codecpar, encoder_.get()), "stream parameters");
     stream_->time_base = encoder_->time_base;
@@ -135,6 +144,7 @@ void TStreamEncoder::MakeVideoFrame() {
         DrawFlash(rgb_.get(), static_cast<double>(nextPts_) * av_q2d(tb));
     } else {
         DrawBars(rgb_.get(), static_cast<int>(nextPts_ * tb.num / tb.den));
+        if (pattern_ == TPattern::BarsAndGrain) AddGrain(rgb_.get(), nextPts_);
     }
     Check(av_frame_make_writable(frame_.get()), "picture buffer");
     sws_scale(scaler_.get(), rgb_->data, rgb_->linesize, 0, rgb_->height, frame_->data, frame_->linesize);

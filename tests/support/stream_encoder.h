@@ -30,7 +30,8 @@ public:
     void EncodeNext(const std::function<void(AVPacket*)>& write);
 
 private:
-    void Open(AVFormatContext* output, const AVCodec* codec, const std::string& language);
+    void Open(AVFormatContext* output, const AVCodec* codec, const std::string& language,
+              const TTags& codecOptions);
     void MakeVideoFrame();
     void MakeAudioFrame();
     void Drain(const std::function<void(AVPacket*)>& write);

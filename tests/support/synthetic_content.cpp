@@ -1,5 +1,6 @@
 #include "synthetic_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -62,6 +63,19 @@ void DrawBars(AVFrame* rgbFrame, int second) {
             row[3 * x] = colour.R;
             row[3 * x + 1] = colour.G;
             row[3 * x + 2] = colour.B;
+        }
+    }
+}
+
+void AddGrain(AVFrame* rgbFrame, std::int64_t picture) {
+    // A small linear congruential generator: the same grain on every run.
+    std::uint32_t state = static_cast<std::uint32_t>(picture) * 2654435761u + 1u;
+    for (int y = 0; y < rgbFrame->height; ++y) {
+        std::uint8_t* row = rgbFrame->data[0] + static_cast<std::ptrdiff_t>(y) * rgbFrame->linesize[0];
+        for (int x = 0; x < rgbFrame->width * 3; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int value = row[x] + static_cast<int>(state >> 26) - 32;
+            row[x] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
         }
     }
 }

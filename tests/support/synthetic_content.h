@@ -11,6 +11,9 @@ namespace zarvex::testmedia {
 // Paints the bars of the given second into an RGB24 frame.
 void DrawBars(AVFrame* rgbFrame, int second);
 
+// Moves every value of an RGB24 frame by up to +-32 at random, differently for each picture number.
+void AddGrain(AVFrame* rgbFrame, std::int64_t picture);
+
 // Paints the flash-and-beep picture at the given time (seconds): white during a flash, else black.
 void DrawFlash(AVFrame* rgbFrame, double seconds);
 

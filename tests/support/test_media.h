@@ -16,6 +16,10 @@
 // libvorbis in Matroska). Audio that the encoder can only take in whole frames (mp2, mp3) runs to
 // the end of its last frame, up to 1152 samples past the duration.
 //
+// TPattern::BarsAndGrain adds grain to the bars: each pixel of each picture moves by up to +-32 at
+// random (the same on every run), so that every picture costs an encoder and a decoder real work,
+// as camera footage does; the bars' colours still read back from the mean of a few pixels.
+//
 // The flash-and-beep pattern (TPattern::FlashAndBeep) replaces the bars with black pictures and the
 // tone with silence, except that at each of FlashSeconds a white picture and a 1 kHz beep at half
 // of full scale start together and last FlashLength: a clip to measure sound against picture.
@@ -32,7 +36,7 @@ namespace zarvex::testmedia {
 
 using TTags = std::vector<std::pair<std::string, std::string>>;
 
-enum class TPattern { BarsAndTone, FlashAndBeep };
+enum class TPattern { BarsAndTone, BarsAndGrain, FlashAndBeep };
 
 inline constexpr double FlashSeconds[] = {1.0, 3.0, 5.0};
 inline constexpr double FlashLength = 0.2;
@@ -52,6 +56,9 @@ struct TVideoDescription {
     // How far a player turns the pictures clockwise to show them (a phone's "rotate" tag, written
     // as the stream's display matrix): 0, 90, 180 or 270.
     int Rotation = 0;
+    double KeyFrameSeconds = 1.0;  // a key frame this often
+    std::int64_t BitRate = 400'000;
+    TTags CodecOptions;  // private encoder options ("preset", "x264-params", ...); one not taken is an error
 };
 
 struct TAudioDescription {
@@ -63,6 +70,18 @@ struct TAudioDescription {
     // Time of the first sample: the sound starts this late and still ends with the file.
     double StartSeconds = 0.0;
     TPattern Pattern = TPattern::BarsAndTone;  // FlashAndBeep ignores ToneHz
+};
+
+// A bitmap subtitle: an opaque box of one colour shown from Start to End (seconds), encoded as DVD
+// subtitles (use Matroska), placed in the picture's coordinates.
+struct TBoxSubtitleDescription {
+    double Start = 0.2;
+    double End = 0.8;
+    int Left = 250;
+    int Top = 100;
+    int Width = 60;
+    int Height = 40;
+    std::uint32_t Colour = 0xffffff;  // 0xRRGGBB
 };
 
 // One MPEG-TS program (service); the muxer writes Provider and Name into the service table.
@@ -80,6 +99,8 @@ struct TMediaDescription {
     std::vector<TAudioDescription> Audio;
     // A 64x48 PNG picture of the bars added as an attached picture (cover art), after the other streams.
     bool CoverArt = false;
+    // A subtitle stream with this box, after the other streams (and the cover); needs the video.
+    std::optional<TBoxSubtitleDescription> BoxSubtitle;
     TTags Metadata;  // file-level tags, written in this order
     std::vector<TProgramDescription> Programs;
     // Every packet at or after JumpAtSeconds gets JumpSeconds added to its time stamps.

@@ -156,5 +156,45 @@ TEST_F(TestMediaTest, FlashesAndBeepsStartTogether) {
     EXPECT_NEAR(marks.FramePeriod, 0.04, 1e-9);
 }
 
+TEST_F(TestMediaTest, ABoxSubtitleReadsBackAsItsBitmapAtItsTime) {
+    TMediaDescription media = VideoOnlyDescription();
+    media.Seconds = 1.0;
+    media.BoxSubtitle = TBoxSubtitleDescription{};
+    const AVFormatInputPtr input = OpenForReading(MakeMedia(media, folder_->Path("box.mkv")));
+    ASSERT_EQ(input->nb_streams, 2u);
+    const AVStream* stream = input->streams[1];
+    ASSERT_EQ(stream->codecpar->codec_id, AV_CODEC_ID_DVD_SUBTITLE);
+    AVCodecContextPtr decoder(avcodec_alloc_context3(avcodec_find_decoder(stream->codecpar->codec_id)));
+    ASSERT_GE(avcodec_parameters_to_context(decoder.get(), stream->codecpar), 0);
+    decoder->pkt_timebase = stream->time_base;
+    ASSERT_GE(avcodec_open2(decoder.get(), decoder->codec, nullptr), 0);
+    const AVPacketPtr packet(av_packet_alloc());
+    int shown = 0;
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == 1) {
+            EXPECT_NEAR(packet->pts * av_q2d(stream->time_base), 0.2, 0.001);
+            AVSubtitleHolder subtitle;
+            int got = 0;
+            ASSERT_GE(avcodec_decode_subtitle2(decoder.get(), &subtitle.Value, &got, packet.get()), 0);
+            ASSERT_TRUE(got);
+            ++shown;
+            EXPECT_EQ(subtitle.Value.format, 0);
+            // DVD subtitles count display times in steps of 1024/90000 s.
+            EXPECT_NEAR(subtitle.Value.end_display_time - subtitle.Value.start_display_time, 600, 12);
+            ASSERT_EQ(subtitle.Value.num_rects, 1u);
+            const AVSubtitleRect& rect = *subtitle.Value.rects[0];
+            EXPECT_EQ(rect.x, 250);
+            EXPECT_EQ(rect.y, 100);
+            EXPECT_EQ(rect.w, 60);
+            EXPECT_EQ(rect.h, 40);
+            const std::uint8_t index = rect.data[0][20 * rect.linesize[0] + 30];
+            const std::uint32_t colour = reinterpret_cast<const std::uint32_t*>(rect.data[1])[index];
+            EXPECT_EQ(colour, 0xffffffffu);
+        }
+        av_packet_unref(packet.get());
+    }
+    EXPECT_EQ(shown, 1);
+}
+
 }  // namespace
 }  // namespace zarvex::testmedia

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
@@ -73,7 +75,10 @@ TEST_F(FileListViewTest, ColumnsHaveTheirCaptionsAndWidthsAndFixedHeaders) {
     view.ResetColumns();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(model.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), columns[i].Caption);
-        EXPECT_EQ(view.header()->sectionSize(i), columns[i].Width) << columns[i].Caption;
+        // The designed width at least, and the whole caption in this platform's font.
+        const int caption =
+            view.header()->fontMetrics().horizontalAdvance(QString::fromLatin1(columns[i].Caption));
+        EXPECT_GE(view.header()->sectionSize(i), std::max(columns[i].Width, caption)) << columns[i].Caption;
     }
     EXPECT_FALSE(view.header()->sectionsClickable());
     EXPECT_FALSE(view.header()->stretchLastSection());

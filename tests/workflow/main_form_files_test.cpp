@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -171,8 +172,11 @@ TEST_F(MainFormFilesTest, ColumnsGetTheirWidthsBackOnlyWhenTheListGetsItsFirstRo
 
     Item(main.ListMenu(), "Clear")->trigger();
     AddThroughButton(main, {"/m/c.mp4"});
+    // Back to the designed widths, or wider where this platform's font needs it for the caption.
     for (int column = 0; column < FileColumnCount; ++column)
-        EXPECT_EQ(header->sectionSize(column), FileColumns()[column].Width) << column;
+        EXPECT_EQ(header->sectionSize(column),
+                  std::max(FileColumns()[column].Width, header->sectionSizeHint(column)))
+            << column;
 }
 
 TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
@@ -251,5 +255,20 @@ TEST_F(MainFormFilesTest, DroppedFilesAndFoldersAreAddedLikeChosenOnes) {
     EXPECT_EQ(dialog.Shown(), 1) << "a drop opens no dialog";
 }
 
+// An output folder that cannot be made is replaced by the default one when the files are named;
+// the box then shows the folder they really go to.
+TEST_F(MainFormFilesTest, TheFolderBoxShowsTheFallbackFolderAfterItsWarning) {
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    setenv("HOME", (folder / "home").c_str(), 1);
+    std::ofstream(folder / "file") << "x";
+    WriteSettings("[settings]\nOutPutDir=" + (folder / "file" / "out").string() + "\n");
+    TfrmMain& main = Open();
+    AddThroughButton(main, {"/m/a.mp4"});
+    ASSERT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(messages.Boxes()[0].Title, "Warning");
+    EXPECT_EQ(main.OutputFolderBox()->text().toStdString(), (folder / "home" / "videoconverter").string());
+    setenv("HOME", home.c_str(), 1);
+}
 }  // namespace
 }  // namespace zarvex

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "core/ini_file.h"
 #include "local_http_server.h"
 #include "main_form_fixture.h"
+#include "workflow/preference_form.h"
 
 namespace zarvex {
 namespace {
@@ -62,10 +66,16 @@ TEST_F(MainFormUpdateTest, TheCheckCanBeTurnedOffAndThenFetchesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.News().NewestVersion == "3.300"; }, 30'000));
     EXPECT_TRUE(messages.Boxes().empty()) << "the same version asks nothing";
 
-    QAction* item = ToolsItem(main, "Check for updates at start-up");
-    emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
-    EXPECT_TRUE(item->isChecked()) << "on by default";
-    item->trigger();
+    // Turned off in the preferences.
+    QTimer::singleShot(0, &main, [&main] {
+        auto* preferences = main.findChild<TfrmPreference*>();
+        ASSERT_NE(preferences, nullptr);
+        auto* box = preferences->findChild<QCheckBox*>(QStringLiteral("ckCheckUpdates"));
+        EXPECT_TRUE(box->isChecked()) << "on by default";
+        box->click();
+        preferences->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+    });
+    ToolsItem(main, "&Preference")->trigger();
     EXPECT_EQ(TIniFile(settingsFile).ReadString("settings", "checkUpdates", ""), "0");
     form.reset();
 

@@ -108,5 +108,18 @@ TEST(ProgressForm, TheUpdateChecksNewsReplaceTheBuiltInOnes) {
     window.CloseAtRunEnd();
 }
 
+// A news line longer than the window ends in "…"; the tip holds all of it.
+TEST(ProgressForm, ALongNewsLineIsCutWithItsWholeTextInTheTip) {
+    TBgrImage nothing;
+    TRecordingDesktop desktop;
+    TfrmProgress window(nothing, desktop, "Zarvex Video Converter", "", nullptr);
+    window.show();
+    const std::string whole(300, 'n');
+    window.SetNews({{{whole, "https://www.zarvex.com/long.html"}}, "3.400"});
+    EXPECT_TRUE(window.NewsLine()->text().contains(QChar(0x2026)));
+    EXPECT_FALSE(window.NewsLine()->text().contains(QString::fromStdString(whole)));
+    EXPECT_EQ(window.NewsLine()->toolTip().toStdString(), whole);
+    window.CloseAtRunEnd();
+}
 }  // namespace
 }  // namespace zarvex

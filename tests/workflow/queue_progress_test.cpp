@@ -78,6 +78,11 @@ TEST(RowOutcome, MarksFinishedAndFailedRowsOnly) {
     EXPECT_EQ(failed.Text, "Failed");
     EXPECT_EQ(failed.Tip, "Unknown encoder 'x'");
     EXPECT_FALSE(RowOutcome(false, false, {}).Changes) << "a stopped row keeps its percentage";
+    // A source that ended early: converted, and the tip says it is shorter.
+    const TRowOutcome shorter =
+        RowOutcome(true, false, {}, "/m/a.mkv: End of file at 00:00:05.000 of 00:00:10.000");
+    EXPECT_EQ(shorter.Text, "100%");
+    EXPECT_EQ(shorter.Tip, "/m/a.mkv: End of file at 00:00:05.000 of 00:00:10.000");
 }
 
 TEST(AfterConversion, RunsOnlyWhenTheLastTaskFinished) {

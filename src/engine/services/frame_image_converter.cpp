@@ -28,8 +28,13 @@ void CopyRows(const std::uint8_t* from, int fromStride, std::uint8_t* to, int to
 }  // namespace
 
 bool TFrameImageConverter::ToImage(const AVFrame& frame, TBgrImage& image) {
-    const auto format = static_cast<AVPixelFormat>(frame.format);
     image.Resize(frame.width, frame.height);
+    return IntoImage(frame, image);
+}
+
+bool TFrameImageConverter::IntoImage(const AVFrame& frame, TBgrImage& image) {
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    if (image.Width() < frame.width || image.Height() < frame.height) return false;
     if (format == AV_PIX_FMT_BGR24) {
         CopyRows(frame.data[0], frame.linesize[0], image.Bits(), image.Stride(), frame.width * 3,
                  frame.height);

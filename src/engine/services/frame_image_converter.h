@@ -13,6 +13,9 @@ public:
     // The frame into the image, resized to the frame. False when no scaler from the frame's format
     // can be made.
     bool ToImage(const AVFrame& frame, TBgrImage& image);
+    // The frame into the top left corner of an image at least as large, the rest left as it is.
+    // False when the image is smaller or no scaler from the frame's format can be made.
+    bool IntoImage(const AVFrame& frame, TBgrImage& image);
     // The image (of the frame's size) back into the frame's own buffers and format. False when no
     // scaler to the frame's format can be made.
     bool FromImage(const TBgrImage& image, AVFrame& frame);
