@@ -44,6 +44,7 @@ class TIniFile;
 class TProfilePicker;
 class TfrmPreference;
 class TfrmFileInfo;
+class TfrmWaterMark;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -104,6 +105,8 @@ public:
     const TNewsList& News() const { return news_; }
     // Created by the first "Video Infomation".
     TfrmFileInfo* FileInfoWindow() const { return frmFileInfo_; }
+    // Made anew by each "&Video Effect && Water Mark"; the last one stays until the next.
+    TfrmWaterMark* WaterMarkWindow() const { return frmWaterMark_; }
 
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
@@ -145,6 +148,7 @@ private:
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
+    void ShowWaterMark();
     void StartUpdateCheck();
 
     TMainFormEnvironment env_;
@@ -164,6 +168,7 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    TfrmWaterMark* frmWaterMark_ = nullptr;
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
