@@ -29,6 +29,7 @@
 #include "player/ro_vivera.h"
 #include "player/video_surface_widget.h"
 #include "workflow/arrow_spin_box.h"
+#include "workflow/named_widget.h"
 
 namespace zarvex {
 
@@ -41,12 +42,6 @@ constexpr int kSeekAny = 4;
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-template <class T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QSlider* Slider(const char* name, const TEffectRange& range, QWidget* parent) {
