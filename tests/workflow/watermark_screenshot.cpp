@@ -52,13 +52,14 @@ int main(int argc, char** argv) {
     record.SourceFile =
         testmedia::MakeMedia(clip, (media / "Videos" / "Holiday at the lake, day 2.mp4").string());
     record.MarkText = "Zarvex 2026";
-    record.MarkFont = {"DejaVu Sans", 22, 0xFFFFFF, true, false, false, false};
+    record.MarkFont = {"DejaVu Sans", 22, 0xFF0000, true, false, false, false};
     record.MarkTextHorizPos = 5;
     record.MarkTextVertPos = 5;
     record.MarkImage = logoFile;
-    record.MarkImageHorizPos = 70;
-    record.MarkImageVertPos = 70;
-    record.MarkTransparentStyle = 2;
+    record.MarkImageHorizPos = 60;
+    record.MarkImageVertPos = 62;
+    record.MarkImageAlpha = 200;
+    record.MarkTransparentStyle = 1;
     record.Brightness = 270;
     record.Contrast = 15;
     record.Saturation = 300;
