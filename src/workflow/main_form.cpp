@@ -33,7 +33,10 @@
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/catalogue_list.h"
 #include "profiles/hidden_format_list.h"
+#include "profiles/option_editors.h"
+#include "profiles/profile_choices.h"
 #include "profiles/profile_picker.h"
+#include "profiles/settings_form.h"
 #include "update/update_check.h"
 #include "workflow/application_frame.h"
 #include "workflow/conversion_runner.h"
@@ -168,8 +171,11 @@ void TfrmMain::BuildControls() {
     btnEdit_ = button("&Edit");
     btnStart_ = button("&Start");
     connect(btnStart_, &QPushButton::clicked, this, Guarded([this](bool) { StartConversion(); }));
+    btnSettings_ = button("&Settings");
+    btnSettings_->setObjectName(QStringLiteral("btnSettings"));
+    connect(btnSettings_, &QPushButton::clicked, this, Guarded([this](bool) { ShowSettings(); }));
     btnExit_ = button("E&xit");
-    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_})
+    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_, btnSettings_})
         toolbar->addWidget(b);
     // Remove, Clear and Start come on with the first file.
     for (QPushButton* b : {btnRemove_, btnClear_, btnStart_})
@@ -195,13 +201,12 @@ void TfrmMain::BuildControls() {
     lvFiles_->SetTheme(currentTheme_);
     left->addWidget(lvFiles_, 1);
 
-    pnlOptions_ = new QWidget(central);
-    auto* options = new QHBoxLayout(pnlOptions_);
-    options->setContentsMargins(0, 0, 0, 0);
-    options->addWidget(new QGroupBox(QStringLiteral("Video Options"), pnlOptions_));
-    options->addWidget(new QGroupBox(QStringLiteral("Audio Options"), pnlOptions_));
-    pnlOptions_->setFixedHeight(118);
-    left->addWidget(pnlOptions_);
+    options_ = new TOptionEditors(TOptionEditors::THost::MainWindow,
+                                  {identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
+                                   identity_->ProductName(), env_.Beep},
+                                  central);
+    options_->setObjectName(QStringLiteral("pnlOptions"));
+    left->addWidget(options_);
 
     // The profile picker sits low so that the catalogue has room to drop up over the list.
     auto* profileRow = new QHBoxLayout();
@@ -212,6 +217,10 @@ void TfrmMain::BuildControls() {
     imgbtnFormat_ = new QToolButton(central);
     imgbtnFormat_->setArrowType(Qt::UpArrow);
     profileRow->addWidget(imgbtnFormat_);
+    auto* btnDefault = new QPushButton(QStringLiteral("Default"), central);
+    btnDefault->setObjectName(QStringLiteral("btnDefault"));
+    connect(btnDefault, &QPushButton::clicked, this, Guarded([this](bool) { options_->ShowDefaults(); }));
+    profileRow->addWidget(btnDefault);
     left->addLayout(profileRow);
 
     // Right: the preview group.
@@ -289,8 +298,10 @@ void TfrmMain::BuildControls() {
     lstFormat_ = new TCatalogueList(central);
     picker_ = new TProfilePicker(edtFormat_, imgbtnFormat_, lstFormat_, this);
     picker_->SetSettingsFile(identity_->SettingsFile());
-    connect(picker_, &TProfilePicker::ProfileChanged, this,
-            [this](int code, const QString&) { formatCode_ = code; });
+    connect(picker_, &TProfilePicker::ProfileChanged, this, Guarded([this](int code, const QString&) {
+                formatCode_ = code;
+                options_->Reload(code);
+            }));
     PaintCatalogueBackground(edtOutput_);
 }
 
@@ -415,6 +426,8 @@ void TfrmMain::BuildRunner() {
 }
 
 void TfrmMain::StartConversion() {
+    // A typed value whose editor was never left (a menu or a shortcut starts) goes first.
+    if (!options_->CommitTyped()) return;
     runner_->Start();
     ShowOutputFolderInUse();
 }
@@ -479,6 +492,19 @@ void TfrmMain::ShowWaterMark() {
                                        {}},
                                       this);
     frmWaterMark_->exec();
+}
+
+void TfrmMain::ShowSettings() {
+    if (!options_->CommitTyped()) return;
+    picker_->StoreGroupStates();
+    if (!frmSettings_)
+        frmSettings_ = new TfrmSettings({identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
+                                         identity_->ProductName(), env_.Beep},
+                                        this);
+    if (!frmSettings_->Execute()) return;
+    picker_->BuildCatalogue();
+    formatCode_ = CurrentProfileCode(Settings());
+    options_->Reload(formatCode_);
 }
 
 void TfrmMain::StartUpdateCheck() {
@@ -548,6 +574,7 @@ void TfrmMain::FirstShow() {
     setWindowTitle(Q(identity_->ProductName() + identity_->VersionText()));
 
     picker_->BuildCatalogue();
+    options_->Reload(formatCode_);
     StartUpdateCheck();
 }
 
@@ -601,6 +628,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
+        options_->CommitTyped();
         picker_->StoreGroupStates();
     } catch (...) {
         // A settings file that cannot be written is reported but does not keep the program open.

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,10 +42,12 @@ class TFileList;
 class TFileListController;
 class TFileListView;
 class TIniFile;
+class TOptionEditors;
 class TProfilePicker;
 class TfrmPreference;
 class TfrmFileInfo;
 class TfrmWaterMark;
+class TfrmSettings;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -61,6 +64,8 @@ struct TMainFormEnvironment {
     IApplicationFrame* Frame = nullptr;       // themes' look and the about box; none in tests
     // The update check after the first show runs with these limits; none in tests unless given.
     std::optional<TDownloadLimits> UpdateCheck = std::nullopt;
+    // The option editors' warning beep; QApplication::beep when not given.
+    std::function<void()> Beep = nullptr;
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -85,6 +90,10 @@ public:
     TCatalogueList* CatalogueList() const { return lstFormat_; }
     TProfilePicker* ProfilePicker() const { return picker_; }
     QComboBox* HiddenFormatList() const { return cmbFormat_; }
+    TOptionEditors* OptionEditors() const { return options_; }
+    QPushButton* SettingsButton() const { return btnSettings_; }
+    // Created by the first "&Settings".
+    TfrmSettings* SettingsWindow() const { return frmSettings_; }
     TFileListView* FileListView() const { return lvFiles_; }
     TFileList& FileList() const;
     QMenu* FileMenu() const { return mnuFile_; }
@@ -149,6 +158,7 @@ private:
     void OpenOutputFolder();
     void ShowFileInfo();
     void ShowWaterMark();
+    void ShowSettings();
     void StartUpdateCheck();
 
     TMainFormEnvironment env_;
@@ -169,6 +179,7 @@ private:
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
     TfrmWaterMark* frmWaterMark_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
@@ -177,7 +188,7 @@ private:
     QAction* actStart_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
 
-    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
+    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnSettings_, *btnExit_;
     TFileListView* lvFiles_;
     TFileListController* files_ = nullptr;
     QLineEdit* edtFormat_;
@@ -185,7 +196,7 @@ private:
     TCatalogueList* lstFormat_;
     TProfilePicker* picker_;
     QComboBox* cmbFormat_;
-    QWidget* pnlOptions_;
+    TOptionEditors* options_;
     QWidget* pan1_;
     QLabel *lblTime_, *lblPTS_;
     QSlider* trcPreview_;
