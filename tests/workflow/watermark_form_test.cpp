@@ -224,6 +224,30 @@ TEST_F(WaterMarkFormTest, ThePreviewPaintsTheCurrentValuesAndOkStoresThePlaces) 
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
+// At the end of the source the preview goes back to its start and waits, paused, for Play.
+TEST_F(WaterMarkFormTest, AtTheEndThePreviewGoesBackToTheStartPaused) {
+    testmedia::TTempFolder folder;
+    testmedia::TMediaDescription bars = testmedia::VideoOnlyDescription();
+    bars.Seconds = 1.0;
+    TlvFilesRecord record;
+    record.SourceFile = testmedia::MakeMedia(bars, folder.Path("short.mp4"));
+    TfrmWaterMark dialog(record, Environment(), nullptr);
+    dialog.show();
+    auto* play = Find<QWidget>(dialog, "spdBtnPlay");
+    ASSERT_TRUE(PumpUntil([&] { return dialog.Duration() > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return play->isEnabled(); })) << "psEnd";
+    EXPECT_FALSE(Find<QWidget>(dialog, "spdBtnPause")->isEnabled());
+    EXPECT_FALSE(Find<QSlider>(dialog, "trcPreview")->isEnabled());
+    EXPECT_EQ(dialog.Player().State(), psPause);
+
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(Find<QSlider>(dialog, "trcPreview")->isEnabled());
+    EXPECT_FALSE(play->isEnabled());
+    Click(dialog, "btnCancel");
+    EXPECT_EQ(dialog.Player().State(), psStop);
+    EXPECT_EQ(record.Brightness, 255);
+}
+
 class WaterMarkCommandTest : public TMainFormFixture {};
 
 TEST_F(WaterMarkCommandTest, TheMenuCommandOpensTheWindowOnTheSelectedRow) {
