@@ -23,6 +23,7 @@
 #include "engine/services/bgr_image.h"
 #include "main_form_fixture.h"
 #include "player/ro_vivera.h"
+#include "qt_pump.h"
 #include "test_media.h"
 #include "workflow/file_list.h"
 #include "workflow/file_list_view.h"
@@ -39,17 +40,6 @@ T* Find(QWidget& dialog, const char* name) {
 
 void Click(QWidget& dialog, const char* button) {
     Find<QPushButton>(dialog, button)->click();
-}
-
-// Pumps the event loop until done() holds; false after the guard time (a hang, not a timing check).
-bool PumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60'000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 TlvFilesRecord RecordWithMarks(const std::string& source) {
@@ -182,7 +172,8 @@ TEST_F(WaterMarkFormTest, ThePreviewPaintsTheCurrentValuesAndOkStoresThePlaces) 
 
     TfrmWaterMark dialog(record, Environment(), nullptr);
     dialog.show();
-    ASSERT_TRUE(PumpUntil([&] { return dialog.Painter().LastPainted().FrameWidth == 640; })) << log_.size();
+    ASSERT_TRUE(testmedia::PumpQtUntil([&] { return dialog.Painter().LastPainted().FrameWidth == 640; }))
+        << log_.size();
     EXPECT_TRUE(dialog.Player().Hook());
     EXPECT_TRUE(Find<QLabel>(dialog, "lblLength")->text().startsWith("Duration:    00:00:0"));
     EXPECT_FALSE(Find<QWidget>(dialog, "spdBtnPlay")->isEnabled());
@@ -204,7 +195,7 @@ TEST_F(WaterMarkFormTest, ThePreviewPaintsTheCurrentValuesAndOkStoresThePlaces) 
         return std::get<1>(p) > 80 && std::get<1>(p) > std::get<0>(p) + 40 &&
                std::get<1>(p) > std::get<2>(p) + 40;
     };
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(testmedia::PumpQtUntil([&] {
         return dialog.Player().CurrentFrame().Width() == 640 && near(pixel(320, 240), {0, 0, 0}) &&
                greenish(pixel(1, 100));
     }));
@@ -234,8 +225,8 @@ TEST_F(WaterMarkFormTest, AtTheEndThePreviewGoesBackToTheStartPaused) {
     TfrmWaterMark dialog(record, Environment(), nullptr);
     dialog.show();
     auto* play = Find<QWidget>(dialog, "spdBtnPlay");
-    ASSERT_TRUE(PumpUntil([&] { return dialog.Duration() > 0; }));
-    ASSERT_TRUE(PumpUntil([&] { return play->isEnabled(); })) << "psEnd";
+    ASSERT_TRUE(testmedia::PumpQtUntil([&] { return dialog.Duration() > 0; }));
+    ASSERT_TRUE(testmedia::PumpQtUntil([&] { return play->isEnabled(); })) << "psEnd";
     EXPECT_FALSE(Find<QWidget>(dialog, "spdBtnPause")->isEnabled());
     EXPECT_FALSE(Find<QSlider>(dialog, "trcPreview")->isEnabled());
     EXPECT_EQ(dialog.Player().State(), psPause);
