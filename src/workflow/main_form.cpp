@@ -46,6 +46,7 @@
 #include "workflow/file_info_texts.h"
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
+#include "workflow/guide_form.h"
 #include "workflow/preference_form.h"
 #include "workflow/source_dialog.h"
 #include "workflow/watermark_form.h"
@@ -84,6 +85,7 @@ TfrmMain::TfrmMain(TMainFormEnvironment environment)
         throw std::invalid_argument("The main window needs a message box, a desktop and a shut-down");
     FillDefaultIdentity(*identity_, env_.ExecutableFolder);
     if (!env_.SettingsFile.empty()) identity_->SetSettingsFile(env_.SettingsFile);
+    identity_->SetHelpUrl(Settings().ReadString(settings::Section, settings::HelpUrl, ""));
     setWindowTitle(Q(identity_->ProductName()));
 
     if (const auto theme =
@@ -140,7 +142,7 @@ void TfrmMain::BuildMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     IDesktop& desktop = *env_.Desktop;
-    action(help, "&Help", [this, &desktop] { desktop.OpenUrl(identity_->HelpUrl()); });
+    action(help, "&Help", [this] { ShowHelp(); });
     action(help, "&Web Site", [this, &desktop] { desktop.OpenUrl(identity_->WebSiteUrl()); });
     action(help, "&Support and Contact", [&desktop] { desktop.OpenUrl(SupportUrl); });
     help->addSeparator();
@@ -438,6 +440,22 @@ void TfrmMain::ShowOutputFolderInUse() {
     const QString used =
         Q(Settings().ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder()));
     if (used != edtOutput_->text()) edtOutput_->setText(used);
+}
+
+void TfrmMain::AddPaths(const std::vector<std::string>& paths) {
+    if (!paths.empty()) files_->AddDropped(paths);
+}
+
+void TfrmMain::ShowHelp() {
+    if (!identity_->HelpUrl().empty()) {
+        env_.Desktop->OpenUrl(identity_->HelpUrl());
+        return;
+    }
+    const std::string guide = UserGuideFile(env_.ExecutableFolder);
+    if (!frmGuide_) frmGuide_ = new TfrmGuide(this);
+    if (!frmGuide_->ShowGuide(guide))
+        env_.Messages->Show(identity_->ProductName(), "Cannot open the user guide " + guide + ".",
+                            TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void TfrmMain::SetRunCommandsEnabled(bool enabled) {

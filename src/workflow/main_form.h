@@ -47,6 +47,7 @@ class TProfilePicker;
 class TfrmPreference;
 class TfrmFileInfo;
 class TfrmWaterMark;
+class TfrmGuide;
 class TfrmSettings;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
@@ -120,6 +121,15 @@ public:
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
 
+    // Adds files, and the listed files of folders, as a drop does: the files given on the
+    // command line at start-up.
+    void AddPaths(const std::vector<std::string>& paths);
+
+    // Help > Help: the "helpUrl" address when one is set, else the user guide in a window of its
+    // own (created by the first call).
+    void ShowHelp();
+    TfrmGuide* GuideWindow() const { return frmGuide_; }
+
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
 
@@ -179,6 +189,7 @@ private:
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
     TfrmWaterMark* frmWaterMark_ = nullptr;
+    TfrmGuide* frmGuide_ = nullptr;
     TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"
 
     QMenu* mnuFile_ = nullptr;

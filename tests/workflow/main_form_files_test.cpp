@@ -255,6 +255,22 @@ TEST_F(MainFormFilesTest, DroppedFilesAndFoldersAreAddedLikeChosenOnes) {
     EXPECT_EQ(dialog.Shown(), 1) << "a drop opens no dialog";
 }
 
+// What a file manager passes on the command line (the desktop entry's %F) goes in as a drop does.
+TEST_F(MainFormFilesTest, PathsGivenAtStartAreAddedLikeADrop) {
+    const fs::path clips = folder / "clips";
+    fs::create_directories(clips);
+    for (const char* name : {"b.mkv", "a.MP4", "readme.txt"})
+        std::ofstream(clips / name) << "x";
+    fakeOpener.Broken["/m/notes.avi"] = "Invalid data found when processing input";
+    TfrmMain& main = Open();
+    main.AddPaths({"/m/z.avi", "/m/notes.avi", clips.string()});
+    EXPECT_EQ(Column(main, fcSource),
+              (std::vector<std::string>{"/m/z.avi", (clips / "a.MP4").string(), (clips / "b.mkv").string()}));
+    EXPECT_TRUE(main.StartButton()->isEnabled());
+    EXPECT_EQ(dialog.Shown(), 0);
+    EXPECT_TRUE(messages.Boxes().empty());
+}
+
 // An output folder that cannot be made is replaced by the default one when the files are named;
 // the box then shows the folder they really go to.
 TEST_F(MainFormFilesTest, TheFolderBoxShowsTheFallbackFolderAfterItsWarning) {
@@ -270,5 +286,6 @@ TEST_F(MainFormFilesTest, TheFolderBoxShowsTheFallbackFolderAfterItsWarning) {
     EXPECT_EQ(main.OutputFolderBox()->text().toStdString(), (folder / "home" / "videoconverter").string());
     setenv("HOME", home.c_str(), 1);
 }
+
 }  // namespace
 }  // namespace zarvex
