@@ -18,6 +18,7 @@ struct TCaptionRule {
 constexpr TCaptionRule kRules[] = {
     {TPathCaption::FileInformation, 45, 40, "  "},
     {TPathCaption::ProgressFile, 50, 44, ""},
+    {TPathCaption::EffectsTitle, 55, 50, "  "},
 };
 
 bool StartsCharacter(char byte) {

@@ -8,6 +8,7 @@ namespace zarvex {
 enum class TPathCaption {
     FileInformation,  // the file information window's "File Name:"
     ProgressFile,     // the progress window's "File:"
+    EffectsTitle,     // the effects and watermark window's title, after "Water Mark  "
 };
 
 // The path whole when it fits the window's rule, otherwise its first characters, "..", its

@@ -48,6 +48,7 @@
 #include "workflow/preference_form.h"
 #include "workflow/preview_panel.h"
 #include "workflow/source_dialog.h"
+#include "workflow/watermark_form.h"
 
 namespace zarvex {
 
@@ -307,12 +308,11 @@ void TfrmMain::CommandMenuShowing(QMenu* menu) {
     }
 }
 
-// The editing dialogs come later; until then their items stay disabled.
+// The trim and crop dialogs come later; until then their items stay disabled.
 bool TfrmMain::CommandAvailable(TListCommand command) const {
     switch (command) {
         case TListCommand::Crop:
         case TListCommand::Trim:
-        case TListCommand::Effects:
             return false;
         default:
             return true;
@@ -340,6 +340,9 @@ void TfrmMain::RunCommand(TListCommand command) {
             break;
         case TListCommand::VideoInformation:
             ShowFileInfo();
+            break;
+        case TListCommand::Effects:
+            ShowWaterMark();
             break;
         default:
             if (CommandAvailable(command)) files_->RunCheckCommand(command);
@@ -461,6 +464,20 @@ void TfrmMain::ShowFileInfo() {
         frmFileInfo_ = new TfrmFileInfo([this](const std::string& line) { AddLogLine(line); }, this);
     const int row = FileInfoRow(FileList().Count(), files_->SelectedRow());
     frmFileInfo_->ShowFile(row >= 0 ? FileList().Row(row).Record.SourceFile : std::string());
+}
+
+void TfrmMain::ShowWaterMark() {
+    const int row = files_->SelectedRow();
+    if (row < 0 || row >= FileList().Count()) return;
+    StopPreview();
+    delete frmWaterMark_;
+    frmWaterMark_ = new TfrmWaterMark(FileList().Record(row),
+                                      {env_.Loader,
+                                       env_.ExecutableFolder + "LibAV",
+                                       [this](const std::string& line) { AddLogLine(line); },
+                                       {}},
+                                      this);
+    frmWaterMark_->exec();
 }
 
 void TfrmMain::ShowSettings() {

@@ -47,6 +47,7 @@ class TProfilePicker;
 class TfrmPreference;
 class TPreviewPanel;
 class TfrmFileInfo;
+class TfrmWaterMark;
 class TfrmGuide;
 class TfrmSettings;
 
@@ -116,6 +117,8 @@ public:
     const TNewsList& News() const { return news_; }
     // Created by the first "Video Infomation".
     TfrmFileInfo* FileInfoWindow() const { return frmFileInfo_; }
+    // Made anew by each "&Video Effect && Water Mark"; the last one stays until the next.
+    TfrmWaterMark* WaterMarkWindow() const { return frmWaterMark_; }
 
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
@@ -170,6 +173,7 @@ private:
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
+    void ShowWaterMark();
     void ShowSettings();
     void StartUpdateCheck();
 
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    TfrmWaterMark* frmWaterMark_ = nullptr;
     TfrmGuide* frmGuide_ = nullptr;
     TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"
 

@@ -192,10 +192,10 @@ TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
     Items selectedPopup = emptyPopup;
     // The others come with their windows.
     selectedPopup["Remove"] = selectedPopup["Clear"] = selectedPopup["Start"] = true;
-    selectedPopup["Video Infomation"] = true;
+    selectedPopup["Video Infomation"] = selectedPopup["&Video Effect && Water Mark"] = true;
     EXPECT_EQ(Opened(main.ListMenu()), selectedPopup);
     const Items selectedEdit{
-        {"&Crop", false},     {"&Trim", false},       {"&Video Effect && Water Mark", false},
+        {"&Crop", false},     {"&Trim", false},       {"&Video Effect && Water Mark", true},
         {"&Check All", true}, {"&Uncheck All", true}, {"&Reverse Check", true},
         {"C&heck", true},     {"U&ncheck", true}};
     EXPECT_EQ(Opened(main.EditMenu()), selectedEdit);
