@@ -16,6 +16,7 @@
 #include "core/ini_file.h"
 #include "core/settings_keys.h"
 #include "core/time_text.h"
+#include "editing/watermark_model.h"
 #include "engine/services/bgr_image.h"
 #include "player/ro_vivera.h"
 #include "player/video_surface_widget.h"
@@ -237,8 +238,9 @@ void TPreviewPanel::StateChanged(int state) {
 }
 
 void TPreviewPanel::SeekTo(int position) {
-    if (const auto target = SeekTarget(position, trcPreview_->maximum(), duration_))
-        player_->Seek(0, false, *target);
+    // Without a length (or a bar to measure it on) there is nowhere to go.
+    if (trcPreview_->maximum() <= 0 || duration_ <= 0) return;
+    player_->Seek(0, false, SeekTarget(position, trcPreview_->maximum(), duration_));
 }
 
 void TPreviewPanel::VolumeReleased() {

@@ -45,11 +45,6 @@ void TPreviewState::Ended() {
     controls_ = {};
 }
 
-std::optional<std::int64_t> SeekTarget(int position, int maximum, std::int64_t duration) {
-    if (maximum <= 0 || duration <= 0) return std::nullopt;
-    return static_cast<std::int64_t>(static_cast<double>(position) / maximum * static_cast<double>(duration));
-}
-
 std::string DurationText(std::int64_t duration) {
     return TimeTextSec(std::llrint(static_cast<double>(duration) / 1e6));
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 // The preview group's rules that need no window: which buttons a play, pause, stop or end of file
-// leaves enabled, where a click on the seek bar goes, and what an opened file writes to the log.
+// leaves enabled and what an opened file writes to the log.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,6 @@ private:
 
 // The label text before anything plays and after a stop.
 inline constexpr const char* ResetTimeText = "00:00:00";
-
-// Where a release over the seek bar goes, in microseconds: Trunc(position / maximum * duration);
-// none while the bar or the file has no length.
-std::optional<std::int64_t> SeekTarget(int position, int maximum, std::int64_t duration);
 
 // The duration label: whole seconds (nearest, ties to even) as "h:mm:ss".
 std::string DurationText(std::int64_t duration);

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,7 @@
 #include "workflow/probe_source_opener.h"
 #include "workflow/progress_form.h"
 #include "workflow/seek_bar.h"
+#include "workflow/watermark_form.h"
 
 namespace zarvex {
 namespace {
@@ -264,6 +266,30 @@ TEST_F(MainFormPreviewTest, PlayOnAnEmptyListAddsAndPlaysTheFirstFileAndAFailedO
     Click(main.ClearButton());
     ExpectStopped(p);
     EXPECT_EQ(p.Player().State(), psStop);
+}
+
+TEST_F(MainFormPreviewTest, TheEffectsWindowOpensOnlyAfterThePreviewStopped) {
+    const std::string clip = testmedia::MakeBarsAndTone(media.Path("bars.mp4"));
+    TfrmMain& main = OpenWithProbe();
+    Add(main, {clip});
+    TPreviewPanel& p = *main.Preview();
+    Click(p.PlayButton());
+    ASSERT_EQ(Shown(p), kPlaying);
+    // The stop pumps events while it waits: the window is looked for until it shows.
+    bool stoppedFirst = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TfrmWaterMark* window = main.WaterMarkWindow();
+        if (!window || !window->isVisible()) return;
+        poll.stop();
+        stoppedFirst = p.State().Stopped() && p.Player().State() == psStop;
+        window->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+    poll.start(10);
+    for (QAction* item : main.EditMenu()->actions())
+        if (item->text() == "&Video Effect && Water Mark") item->trigger();
+    EXPECT_TRUE(stoppedFirst);
+    ExpectStopped(p);
 }
 
 TEST_F(MainFormPreviewTest, StoredVolumeAndMuteReachThePlayerWithoutBeingWrittenBack) {

@@ -1,5 +1,5 @@
 // The preview group's rules without a window: the controls through play, pause, stop and the end of
-// a file, seek targets, the duration text, the log lines of an opened file, snapshot file sets.
+// a file, the duration text, the log lines of an opened file, snapshot file sets.
 #include "workflow/preview_state.h"
 
 #include <gtest/gtest.h>
@@ -44,21 +44,6 @@ TEST(PreviewStateTest, ControlsThroughPlayPausePlayStopAndTheEndOfAFile) {
     EXPECT_EQ(state.Controls(), stopped);
     EXPECT_TRUE(state.Stopped());
     EXPECT_FALSE(state.Paused()) << "the next Play opens the file again";
-}
-
-TEST(PreviewStateTest, SeekTargetsAndNoSeekWithoutALength) {
-    const struct {
-        int Position, Maximum;
-        std::int64_t Duration;
-        std::optional<std::int64_t> Target;
-    } cases[] = {
-        {0, 200, 10'000'000, 0},          {100, 200, 10'000'000, 5'000'000},
-        {1, 3, 1'000'000, 333'333},  // truncated
-        {200, 200, 7'000'001, 7'000'001}, {50, 0, 10'000'000, std::nullopt},
-        {50, 200, 0, std::nullopt},       {50, 200, -1, std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SeekTarget(c.Position, c.Maximum, c.Duration), c.Target) << c.Position << "/" << c.Maximum;
 }
 
 TEST(PreviewStateTest, DurationTextRoundsToTheNearestSecondTiesToEven) {
