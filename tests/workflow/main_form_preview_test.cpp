@@ -275,12 +275,15 @@ TEST_F(MainFormPreviewTest, TheEffectsWindowOpensOnlyAfterThePreviewStopped) {
     TPreviewPanel& p = *main.Preview();
     Click(p.PlayButton());
     ASSERT_EQ(Shown(p), kPlaying);
-    // The stop pumps events while it waits: the window is looked for until it shows.
+    // The stops pump events while they wait: the window is looked for until its own preview plays
+    // (its player's Open is not to be interrupted by a Cancel no user could click meanwhile).
     bool stoppedFirst = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         TfrmWaterMark* window = main.WaterMarkWindow();
         if (!window || !window->isVisible()) return;
+        auto* pause = window->findChild<QWidget*>(QStringLiteral("spdBtnPause"));
+        if (!pause || !pause->isEnabled()) return;
         poll.stop();
         stoppedFirst = p.State().Stopped() && p.Player().State() == psStop;
         window->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
