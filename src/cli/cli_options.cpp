@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "cli/effect_options.h"
 #include "profiles/editor_checks.h"
 
 namespace zarvex::cli {
@@ -125,6 +126,19 @@ const std::map<std::string, TSetter>& ValueOptions() {
     return options;
 }
 
+// The effect and mark options, with the other value options.
+const std::map<std::string, TSetter>& AllValueOptions() {
+    static const std::map<std::string, TSetter> options = [] {
+        std::map<std::string, TSetter> all = ValueOptions();
+        for (const auto& [name, setter] : EffectOptions())
+            all.emplace(name, [setter](TParsedCommandLine& parsed, const std::string& value) {
+                return setter(parsed.Options.Effects, value);
+            });
+        return all;
+    }();
+    return options;
+}
+
 const std::map<std::string, std::function<void(TCliOptions&)>>& Switches() {
     static const std::map<std::string, std::function<void(TCliOptions&)>> switches = {
         {"--save", [](TCliOptions& o) { o.Save = true; }},
@@ -192,13 +206,19 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (const auto sw = Switches().find(arg); sw != Switches().end()) {
             sw->second(parsed.Options);
+            parsed.Given.push_back(arg);
+            continue;
+        }
+        if (const auto sw = EffectSwitches().find(arg); sw != EffectSwitches().end()) {
+            sw->second(parsed.Options.Effects);
+            parsed.Given.push_back(arg);
             continue;
         }
         // "--name value" or "--name=value".
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const auto option = ValueOptions().find(name);
-        if (option == ValueOptions().end()) {
+        const auto option = AllValueOptions().find(name);
+        if (option == AllValueOptions().end()) {
             parsed.Error = "unknown option '" + name + "'";
             break;
         }
@@ -211,9 +231,11 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             parsed.Error = "option '" + name + "' needs a value";
             break;
         }
+        parsed.Given.push_back(name);
         if (const std::string refused = option->second(parsed, value); !refused.empty())
             parsed.Error = name + " " + value + ": " + refused;
     }
+    if (parsed.Error.empty()) parsed.Error = CheckEffectOptions(parsed.Options.Effects, parsed.Given);
     if (parsed.Error.empty() && parsed.Options.Action != TCliOptions::ListProfiles &&
         parsed.Options.Files.empty())
         parsed.Error = "no input files";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/paint_settings.h"
 #include "profiles/frame_geometry.h"
 
 namespace zarvex::cli {
@@ -52,12 +53,16 @@ struct TCliOptions {
     // The answer to "use the default size 320x240?" for a frame size the job builder cannot use:
     // yes (the window's first button) unless this is set.
     bool KeepSourceSize = false;
+    // Colour effects and marks painted into every frame of every file (--brightness, --text-mark,
+    // ...). Mark places are percentages of each frame (HorizPercent, VertPercent).
+    TPaintSettings Effects;
 };
 
 struct TParsedCommandLine {
     TCliOptions Options;
     std::string Error;                  // not empty: bad usage
     std::vector<std::string> Warnings;  // values corrected on the way (an odd frame size)
+    std::vector<std::string> Given;     // the names of the options used, in order
 };
 
 // Reads the arguments after the program name. Checks what can be checked without the profile.

@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <ostream>
 
 #include "cli/cli_options.h"
@@ -8,6 +10,7 @@
 #include "cli/job_json.h"
 #include "cli/json_line.h"
 #include "cli/printable_text.h"
+#include "editing/conversion_painter.h"
 #include "engine/component/viroza_vor.h"
 #include "profiles/catalogue.h"
 
@@ -24,7 +27,7 @@ int PrintJobs(const std::vector<TPreparedFile>& files, const TCliEnvironment& en
     int status = ExitOk;
     for (const TPreparedFile& file : files) {
         if (file.Job) {
-            env.Out << JobJson(file.Source, *file.Job) << '\n';
+            env.Out << JobJson(file.Source, *file.Job, file.Row) << '\n';
         } else {
             env.Err << "zarvex-cli: " << PrintableText(file.Error) << '\n';
             status = ExitFailed;
@@ -80,6 +83,47 @@ int Summarize(const std::vector<TPreparedFile>& files, const TCliEnvironment& en
     return converted == static_cast<int>(files.size()) ? ExitOk : ExitFailed;
 }
 
+// Text drawing and bitmap reading for the effects and marks, asked for once; the exit status when
+// they cannot be had.
+int GetMarkTools(const TCliEnvironment& env, std::optional<TMarkTools>& tools) {
+    if (tools) return ExitOk;
+    try {
+        tools = env.MarkTools ? env.MarkTools() : TMarkTools{};
+    } catch (const std::exception& failure) {
+        env.Err << "zarvex-cli: cannot paint the effects and marks: " << failure.what() << '\n';
+        return ExitFailed;
+    }
+    if (tools->Text && tools->Images) return ExitOk;
+    env.Err << "zarvex-cli: this program cannot paint effects and marks\n";
+    return ExitFailed;
+}
+
+// A mark image that cannot be read is bad usage, refused before anything is made or converted.
+int CheckMarkImage(const std::string& image, const TCliEnvironment& env, std::optional<TMarkTools>& tools) {
+    if (image.empty()) return ExitOk;
+    if (const int status = GetMarkTools(env, tools); status != ExitOk) return status;
+    try {
+        TBgrImage read;
+        tools->Images->Read(image, read);
+    } catch (const std::exception& failure) {
+        env.Err << "zarvex-cli: --image-mark " << PrintableText(image) << ": "
+                << PrintableText(failure.what()) << "\nTry 'zarvex-cli --help'.\n";
+        return ExitUsage;
+    }
+    return ExitOk;
+}
+
+// The painter of the run, made only when a job asks for the frame hook (the job builder's rule).
+int MakePainter(const std::vector<TPreparedFile>& files, const TCliEnvironment& env,
+                std::optional<TMarkTools>& tools, std::optional<TConversionPainter>& painter) {
+    if (std::none_of(files.begin(), files.end(),
+                     [](const TPreparedFile& file) { return file.Job && file.Job->Output.CustomHook; }))
+        return ExitOk;
+    if (const int status = GetMarkTools(env, tools); status != ExitOk) return status;
+    painter.emplace(*tools);
+    return ExitOk;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, const TCliEnvironment& env) {
@@ -97,6 +141,10 @@ int RunCommandLine(const std::vector<std::string>& args, const TCliEnvironment& 
         env.Err << "zarvex-cli: " << warning << '\n';
     if (options.Action == TCliOptions::ListProfiles) return ListProfiles(env.Out);
 
+    std::optional<TMarkTools> tools;
+    if (const int status = CheckMarkImage(options.Effects.ImagePath, env, tools); status != ExitOk)
+        return status;
+
     // The job builder probes the sources, so the libraries load first.
     TVIrozaVOR engine;
     if (!engine.LoadLibraries()) {
@@ -109,11 +157,14 @@ int RunCommandLine(const std::vector<std::string>& args, const TCliEnvironment& 
         return prepared.ExitCode;
     }
     if (options.Action == TCliOptions::PrintJob) return PrintJobs(prepared.Files, env);
+    std::optional<TConversionPainter> painter;
+    if (const int status = MakePainter(prepared.Files, env, tools, painter); status != ExitOk) return status;
 
     const std::unique_ptr<IProgressView> view = options.Json   ? MakeJsonLines(env.Out)
                                                 : env.Terminal ? MakeTerminalBars(env.Err)
                                                                : MakeSilentView();
-    ConvertJobs(engine, prepared.Files, options.Jobs, *view, env.StopRequested);
+    ConvertJobs(engine, prepared.Files, options.Jobs, *view, env.StopRequested,
+                painter ? &*painter : nullptr);
     return Summarize(prepared.Files, env, options.Json);
 }
 

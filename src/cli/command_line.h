@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+
 #include <iosfwd>
 #include <string>
 #include <vector>
+#include "editing/mark_tools.h"
 
 namespace zarvex::cli {
 
@@ -14,6 +16,9 @@ struct TCliEnvironment {
     std::ostream& Err;                    // messages and the progress bars
     bool Terminal = false;                // Err is a terminal: draw progress bars
     std::function<bool()> StopRequested;  // polled during a conversion (Ctrl+C)
+    // Text drawing and bitmap reading for the effects and marks; asked for once, on this thread,
+    // when a run has any. May throw std::exception saying why they cannot be had.
+    std::function<TMarkTools()> MarkTools;
 };
 
 // zarvex-cli: parses the arguments (after the program name), builds the jobs and converts them.

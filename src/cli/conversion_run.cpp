@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "editing/conversion_painter.h"
 #include "engine/component/viroza_vor.h"
 #include "profiles/job_submission.h"
 
@@ -19,7 +20,7 @@ constexpr auto kStopPoll = std::chrono::milliseconds(100);
 }  // namespace
 
 void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, int jobs, IProgressView& view,
-                 const std::function<bool()>& stopRequested) {
+                 const std::function<bool()>& stopRequested, TConversionPainter* painter) {
     std::vector<std::size_t> fileOfTask;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].Job) continue;
@@ -32,6 +33,11 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
         files[i].Task = submitted.TaskIndex;
         fileOfTask.resize(submitted.TaskIndex + 1);
         fileOfTask[submitted.TaskIndex] = i;
+        if (painter) {
+            TPaintSettings settings = PaintSettingsOf(files[i].Row);
+            settings.TextPlace.ByPercent = settings.ImagePlace.ByPercent = true;
+            painter->SetTask(submitted.TaskIndex, std::move(settings));
+        }
     }
     view.Begin(files);
     if (fileOfTask.empty()) return;
@@ -79,6 +85,8 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
         view.Done(static_cast<int>(fileOfTask[info.TaskIndex]));
     });
 
+    if (painter)
+        engine.SetOnCustomHook([painter](TCustomVIrozaVOR&, THookInfo& info) { painter->Paint(info); });
     engine.StartTask(jobs);
     std::unique_lock<std::mutex> wait(lock);
     bool stopping = false;
@@ -90,6 +98,7 @@ void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, in
         wait.lock();
     }
     wait.unlock();
+    engine.SetOnCustomHook(nullptr);
     engine.ClearTasks();
 }
 

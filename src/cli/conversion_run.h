@@ -7,8 +7,9 @@
 #include "cli/progress_view.h"
 
 namespace zarvex {
+class TConversionPainter;
 class TCustomVIrozaVOR;
-}
+}  // namespace zarvex
 
 namespace zarvex::cli {
 
@@ -20,7 +21,10 @@ namespace zarvex::cli {
 // Each prepared file's outcome is written back into it: its Task, its Status and, when it did not
 // convert, Error (the engine's text for a job it refused or a conversion that failed; "stopped"
 // for a file the stop caught while converting, "not started" for one it kept from starting).
+//
+// painter, when given, paints each file's effects and marks (its Row) into its frames, the marks
+// placed by their percentages of each frame.
 void ConvertJobs(TCustomVIrozaVOR& engine, std::vector<TPreparedFile>& files, int jobs, IProgressView& view,
-                 const std::function<bool()>& stopRequested);
+                 const std::function<bool()>& stopRequested, TConversionPainter* painter = nullptr);
 
 }  // namespace zarvex::cli

@@ -32,6 +32,24 @@ Per file:
   --keep-source-size      keep the source size when the frame size cannot be used
                           (otherwise 320x240)
 
+Effects and marks (painted into every frame at the source's size, before crop and scale):
+  --brightness N          gain, 0 to 512 (255 as the window's neutral value; 256 exactly none)
+  --contrast N            -100 to 100, around level 170 (default 0)
+  --saturation N          0 (grey) to 512 (default 255)
+  --exposure N            -255 (darker) to 512 (lighter), 0 off
+  --text-mark TEXT        draw TEXT on one line, glyphs only
+  --text-font NAME        its font (default "MS Sans Serif", or what the system has for it)
+  --text-size POINTS      1 to 400 points at 96 dpi (default 8)
+  --text-colour COLOUR    #RRGGBB or black, white, red, yellow, blue, ... (default black)
+  --text-style STYLES     bold, italic, underline, strikeout joined by commas, or regular
+  --text-position X%,Y%   its top-left corner in percent of the frame (default 0%,0%)
+  --image-mark FILE       lay a bitmap (.bmp) file over the picture
+  --image-position X%,Y%  its top-left corner in percent of the frame (default 0%,0%)
+  --image-alpha N         its opacity in style 1, 0 to 255 (default 168)
+  --image-style 1|2       1 blends with the alpha, 2 multiplies (white leaves the picture)
+  --process-text          the effects change the text mark too (drawn before them)
+  --process-image         the effects change the image mark too
+
 Running:
   --jobs N                convert up to N files at once (default 1)
   --json                  one JSON line per progress report, per file ("done", with "output" and

@@ -4,7 +4,9 @@
 #include <type_traits>
 #include <variant>
 
+#include "cli/effect_options.h"
 #include "cli/json_line.h"
+#include "editing/effect_fields.h"
 #include "engine/component/option_fields.h"
 
 namespace zarvex::cli {
@@ -46,14 +48,34 @@ TJson RecordJson(const Record& record, std::span<const TRecordField<Record>> fie
     return json;
 }
 
+template <class Record>
+TJson EffectsJson(const Record& record, std::span<const TEffectField<Record>> fields) {
+    TJson json = TJson::object();
+    for (const TEffectField<Record>& field : fields) {
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<T, TMarkFont>)
+                    json[std::string(field.Name)] = EffectsJson(record.*member, MarkFontFields());
+                else if constexpr (std::is_same_v<T, std::uint32_t>)
+                    json[std::string(field.Name)] = ColourText(record.*member);
+                else
+                    json[std::string(field.Name)] = record.*member;
+            },
+            field.Member);
+    }
+    return json;
+}
+
 }  // namespace
 
-std::string JobJson(const std::string& source, const TJob& job) {
+std::string JobJson(const std::string& source, const TJob& job, const TlvFilesRecord& row) {
     TJson json = TJson::object();
     json["Source"] = source;
     json["OutputFile"] = job.OutputFile;
     json["Input"] = RecordJson(job.Input, InputOptionFields());
     json["Output"] = RecordJson(job.Output, OutputOptionFields());
+    json["Record"] = EffectsJson(row, EffectFields());
     return JsonLine(json);
 }
 

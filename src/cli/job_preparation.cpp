@@ -12,6 +12,7 @@
 #include "core/global_object.h"
 #include "core/ini_file.h"
 #include "core/settings_keys.h"
+#include "editing/paint_settings.h"
 #include "profiles/catalogue.h"
 
 namespace zarvex::cli {
@@ -52,6 +53,7 @@ TlvFilesRecord RowFor(const std::string& source, const TCliOptions& options) {
         row.CropBottom = row.CropEditBottom = options.Crop->Bottom;
         row.CropRight = row.CropEditRight = options.Crop->Right;
     }
+    StoreInRecord(options.Effects, row);
     return row;
 }
 
@@ -159,6 +161,7 @@ TPreparation PrepareJobs(const TCliOptions& options, const std::string& executab
             TRowJob built = run.Build(row, choices);
             TPreparedFile& file = prepared.Files.emplace_back();
             file.Source = source;
+            file.Row = row;
             file.Job = std::move(built.Job);
             file.Error = std::move(built.Error);
             if (!file.Job) file.Status = TFileStatus::Failed;

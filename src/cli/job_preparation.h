@@ -21,10 +21,11 @@ const char* StatusText(TFileStatus status);
 
 struct TPreparedFile {
     std::string Source;
+    TlvFilesRecord Row;       // the file's record: its trim, crop, effects and marks
     std::optional<TJob> Job;  // none: the file was skipped, Error says why
     std::string Error;        // why it did not convert, naming the file
     TFileStatus Status = TFileStatus::Pending;
-    int Task = -1;  // the engine's task index once handed over
+    int Task = -1;        // the engine's task index once handed over
     std::string Warning;  // set by the run step: what the engine said of a converted file
 };
 

@@ -14,6 +14,7 @@ struct TMarkFont {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    bool operator==(const TMarkFont&) const = default;
 };
 
 // Everything the program keeps about one file of the file list: where it comes from and goes

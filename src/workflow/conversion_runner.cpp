@@ -35,6 +35,7 @@ TConversionRunner::TConversionRunner(TCustomVIrozaVOR& engine, TFileList& list,
     engine_.SetOnProgress([this](TCustomVIrozaVOR&, const TTaskProgressInfo& info) { Progress(info); });
     engine_.SetOnPreviewBitmap([this](TCustomVIrozaVOR&, const TPreviewInfo& info) { PreviewBitmap(info); });
     engine_.SetOnTerminate([this](TCustomVIrozaVOR&, const TTerminateInfo& info) { Terminated(info); });
+    engine_.SetOnCustomHook([this](TCustomVIrozaVOR&, THookInfo& info) { painter_.Paint(info); });
 }
 
 TConversionRunner::~TConversionRunner() {
@@ -47,6 +48,7 @@ void TConversionRunner::Detach() {
     engine_.SetOnProgress(nullptr);
     engine_.SetOnPreviewBitmap(nullptr);
     engine_.SetOnTerminate(nullptr);
+    engine_.SetOnCustomHook(nullptr);
     engine_.Stop(true);
     map_.Clear();
 }
@@ -64,6 +66,7 @@ void TConversionRunner::Start() {
     if (rows.empty()) return;
 
     map_.Clear();
+    painter_.ClearTasks();
     emit Starting();
     engine_.ClearTasks();
 
@@ -89,6 +92,8 @@ void TConversionRunner::Start() {
             continue;
         }
         map_.Add(row);
+        // The run reads the row's values from this copy: the worker never touches the list.
+        painter_.SetTask(submitted.TaskIndex, PaintSettingsOf(list_.Record(row)));
     }
     if (map_.TaskCount() == 0) return;  // every row was skipped; their cells say why
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "editing/conversion_painter.h"
+#include "editing/qt_mark_tools.h"
 #include "engine/services/bgr_image.h"
 #include "update/news_list.h"
 #include "workflow/queue_progress.h"
@@ -45,7 +47,8 @@ struct TConversionEnvironment {
 class TConversionRunner : public QObject {
     Q_OBJECT
 public:
-    // Wires the engine's progress, preview bitmap and termination events to the runner.
+    // Wires the engine's progress, preview bitmap and termination events to the runner, and its
+    // per-frame hook to the painter of the rows' effects and marks.
     TConversionRunner(TCustomVIrozaVOR& engine, TFileList& list, TConversionEnvironment environment,
                       QWidget* window);
     ~TConversionRunner() override;
@@ -87,6 +90,8 @@ private:
     QWidget* window_;
     TfrmProgress* progress_ = nullptr;
     TTaskRowMap map_;
+    TQtMarkTools markTools_;  // text at the screen's resolution, read once here on the main thread
+    TConversionPainter painter_{markTools_.Tools()};  // each task's row values, copied at Start
     TBgrImage previewBitmap_;
     std::optional<TNewsList> news_;  // nothing until the update check gives news
     bool running_ = false;

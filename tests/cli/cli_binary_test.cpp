@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <sys/mount.h>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -24,6 +25,7 @@
 #include "core/ini_file.h"
 #include "core/message_box.h"
 #include "engine/component/viroza_vor.h"
+#include "media_reading.h"
 #include "profiles/catalogue.h"
 #include "profiles/job_builder.h"
 #include "test_media.h"
@@ -158,6 +160,11 @@ TEST_F(CliBinaryTest, BadUsageExitsWith2AndSaysWhy) {
          "zarvex-cli: --video-encoder wmv2: not offered by this profile"},
         {Args({"--profile", "2700", "--zoom", "pan", Clip("bars.mp4")}),
          "zarvex-cli: --zoom: this profile has no video options\n"},
+        {Args({"--profile", "1", "--image-mark", folder_.Path("gone.bmp"), Clip("bars.mp4")}),
+         "zarvex-cli: --image-mark " + folder_.Path("gone.bmp") + ": Cannot read the mark image " +
+             folder_.Path("gone.bmp") + ": File not found\n"},
+        {Args({"--profile", "1", "--image-mark", Clip("bars.mp4"), Clip("bars.mp4")}),
+         "zarvex-cli: --image-mark " + Clip("bars.mp4") + ": Cannot read the mark image " + Clip("bars.mp4")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.Args));
@@ -207,7 +214,7 @@ TEST_F(CliBinaryTest, PrintedJobIsTheJobBuildersRecords) {
         row.CropLeft = row.CropRight = 20;
         const TRowJob built = run.Build(row, kIpodH264);
         ASSERT_TRUE(built.Job) << built.Error;
-        expected.push_back(cli::JobJson(Clip(clip), *built.Job));
+        expected.push_back(cli::JobJson(Clip(clip), *built.Job, row));
     }
     EXPECT_EQ(edited.OutLines(), expected);
     EXPECT_FALSE(fs::exists(out_)) << "--print-job makes no folder";
@@ -226,6 +233,91 @@ TEST_F(CliBinaryTest, ConvertsWithAProfileByCodeOrByCaption) {
         EXPECT_EQ(facts.VideoCodec, "h264");
         EXPECT_EQ(facts.Width, 320);
         EXPECT_EQ(facts.Height, 240);
+    }
+}
+
+TEST_F(CliBinaryTest, PrintedJobShowsTheEffectsAndMarksByTheRecordsNames) {
+    const std::string mark = folder_.Path("mark.bmp");
+    QImage picture(8, 4, QImage::Format_RGB888);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(mark), "BMP"));
+    const TCliResult result = RunCli(Args({"--print-job",
+                                           "--profile",
+                                           "1",
+                                           "--brightness",
+                                           "300",
+                                           "--exposure",
+                                           "-20",
+                                           "--text-mark",
+                                           "Zarvex",
+                                           "--text-colour",
+                                           "yellow",
+                                           "--text-style",
+                                           "italic",
+                                           "--text-position",
+                                           "10%,90%",
+                                           "--image-mark",
+                                           mark,
+                                           "--image-style",
+                                           "2",
+                                           "--process-image",
+                                           Clip("bars.mp4")}));
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    ASSERT_EQ(result.OutLines().size(), 1u);
+    const QJsonObject job = ParseObject(result.OutLines()[0]);
+    EXPECT_TRUE(job["Output"].toObject()["CustomHook"].toBool());
+    const QJsonObject record = job["Record"].toObject();
+    const QJsonObject font = record["MarkFont"].toObject();
+    EXPECT_EQ(record["Brightness"].toInt(), 300);
+    EXPECT_EQ(record["Contrast"].toInt(), 0);
+    EXPECT_EQ(record["Saturation"].toInt(), 255);
+    EXPECT_EQ(record["Exposure"].toInt(), -20);
+    EXPECT_EQ(record["MarkText"].toString(), "Zarvex");
+    EXPECT_EQ(font["Name"].toString(), "MS Sans Serif");
+    EXPECT_EQ(font["Size"].toInt(), 8);
+    EXPECT_EQ(font["Colour"].toString(), "#FFFF00");
+    EXPECT_TRUE(font["Italic"].toBool());
+    EXPECT_FALSE(font["Bold"].toBool());
+    EXPECT_EQ(record["MarkTextHorizPos"].toInt(), 10);
+    EXPECT_EQ(record["MarkTextVertPos"].toInt(), 90);
+    EXPECT_EQ(record["MarkImage"].toString().toStdString(), mark);
+    EXPECT_EQ(record["MarkTransparentStyle"].toInt(), 2);
+    EXPECT_EQ(record["MarkImageAlpha"].toInt(), 168);
+    EXPECT_FALSE(record["ProcessText"].toBool());
+    EXPECT_TRUE(record["ProcessImage"].toBool());
+    EXPECT_EQ(record.size(), 19) << "every effect and mark field of the record";
+
+    // Without effects or marks the frames skip the hook.
+    const TCliResult plain = RunCli(Args({"--print-job", "--profile", "1", Clip("bars.mp4")}));
+    ASSERT_EQ(plain.Status, 0) << plain.Err;
+    EXPECT_FALSE(ParseObject(plain.OutLines().at(0))["Output"].toObject()["CustomHook"].toBool());
+}
+
+// Brightness 0 blackens the picture; a white text mark drawn after it shows white at its place
+// (31 % and 25 % of 320 x 240: from (99, 60)), and nowhere else.
+TEST_F(CliBinaryTest, EffectsAndATextMarkArePaintedIntoTheOutput) {
+    const TCliResult result =
+        RunCli(Args({"--profile", "1", "--size", "320x240", "--brightness", "0", "--text-mark", "ZX",
+                     "--text-font", "DejaVu Sans", "--text-size", "40", "--text-style", "bold",
+                     "--text-colour", "white", "--text-position", "31%,25%", Clip("bars.mp4")}));
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Err, "") << "the offscreen platform starts without a word";
+    const std::vector<testmedia::TPicture> pictures = testmedia::DecodePictures(out_ + "/bars_(new).mp4");
+    ASSERT_GE(pictures.size(), 45u);
+    for (const testmedia::TPicture& picture : pictures) {
+        SCOPED_TRACE(testing::Message() << picture.Seconds << " s");
+        int whiteInside = 0, lightOutside = 0;
+        for (int y = 0; y < picture.Height; ++y) {
+            for (int x = 0; x < picture.Width; ++x) {
+                const testmedia::TRgb pixel = picture.At(x, y);
+                // The text's line box with a margin for the coding's blur around sharp edges.
+                const bool inside = x >= 91 && x < 220 && y >= 52 && y < 128;
+                if (inside && testmedia::Near(pixel, {255, 255, 255})) ++whiteInside;
+                if (!inside && !testmedia::Near(pixel, {0, 0, 0})) ++lightOutside;
+            }
+        }
+        EXPECT_GT(whiteInside, 800) << "the glyphs of ZX at 53 pixels";
+        EXPECT_EQ(lightOutside, 0);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "app/qt_main_thread.h"
 #include "engine/component/viroza_vor.h"
 #include "main_form_fixture.h"
+#include "media_reading.h"
 #include "probe/av_probe.h"
 #include "test_media.h"
 #include "workflow/conversion_runner.h"
@@ -154,6 +155,39 @@ TEST_F(MainFormQueueTest, ARowWhoseSourceWentIsSkippedAndTheOthersConvert) {
     EXPECT_TRUE(fs::exists(Out() / "bars_(new).avi"));
     EXPECT_EQ(desktop.Opened.size(), 1u) << "the last task is the last file";
     ExpectIdle(main);
+}
+
+// The row's effects and marks are painted into every frame of its conversion: brightness 0
+// blackens the bars and a white text mark drawn after it stays white.
+TEST_F(MainFormQueueTest, ARowsEffectsAndMarksArePaintedIntoItsOutput) {
+    const std::string clip = testmedia::MakeVideoOnly(media.Path("bars.mp4"));
+    TfrmMain& main = OpenWithProbe();
+    Add(main, {clip});
+    TlvFilesRecord& record = main.FileList().Record(0);
+    record.Brightness = 0;
+    record.MarkText = "ZX";
+    record.MarkFont.Name = "DejaVu Sans";
+    record.MarkFont.Size = 40;
+    record.MarkFont.Bold = true;
+    record.MarkFont.Colour = 0xFFFFFF;
+    record.MarkTextX = 100;
+    record.MarkTextY = 60;
+
+    Convert(main);
+    EXPECT_EQ(main.FileList().Row(0).Progress, "100%");
+    const std::vector<testmedia::TPicture> pictures =
+        testmedia::DecodePictures((Out() / "bars_(new).avi").string());
+    ASSERT_GE(pictures.size(), 45u);
+    for (const testmedia::TPicture& picture : {pictures.front(), pictures.back()}) {
+        int black = 0, white = 0;
+        for (int y = 0; y < picture.Height; ++y)
+            for (int x = 0; x < picture.Width; ++x) {
+                black += testmedia::Near(picture.At(x, y), {0, 0, 0});
+                white += testmedia::Near(picture.At(x, y), {255, 255, 255});
+            }
+        EXPECT_GT(black, picture.Width * picture.Height * 9 / 10);
+        EXPECT_GT(white, 400) << "the glyphs of ZX";
+    }
 }
 
 TEST(RunPriority, FollowsTheStoredSetting) {
