@@ -8,6 +8,8 @@ namespace zarvex {
 enum class TPathCaption {
     FileInformation,  // the file information window's "File Name:"
     ProgressFile,     // the progress window's "File:"
+    TrimSource,       // the trim window's "Source Name:"
+    CropSource,       // the crop window's "Source File:"
 };
 
 // The path whole when it fits the window's rule, otherwise its first characters, "..", its

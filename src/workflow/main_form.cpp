@@ -29,6 +29,7 @@
 #include "core/settings_keys.h"
 #include "core/version_text.h"
 #include "core/web_links.h"
+#include "editing/qt_mark_tools.h"
 #include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/catalogue_list.h"
@@ -37,6 +38,7 @@
 #include "update/update_check.h"
 #include "workflow/application_frame.h"
 #include "workflow/conversion_runner.h"
+#include "workflow/crop_form.h"
 #include "workflow/directory_form.h"
 #include "workflow/engine_source_opener.h"
 #include "workflow/file_info_form.h"
@@ -44,7 +46,9 @@
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
 #include "workflow/preference_form.h"
+#include "workflow/preview_button.h"
 #include "workflow/source_dialog.h"
+#include "workflow/trim_form.h"
 
 namespace zarvex {
 
@@ -58,14 +62,6 @@ QString Q(const std::string& text) {
 int StoredVolume(const TIniFile& settings) {
     const int volume = settings.ReadInteger(settings::Section, settings::Volume, 0);
     return volume < 0 || volume > 128 ? 64 : volume;
-}
-
-QToolButton* PreviewButton(QStyle::StandardPixmap icon, const char* hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setAutoRaise(true);
-    return button;
 }
 
 }  // namespace
@@ -345,16 +341,9 @@ void TfrmMain::CommandMenuShowing(QMenu* menu) {
     }
 }
 
-// The editing dialogs come later; until then their items stay disabled.
+// The effects dialog comes later; until then its item stays disabled.
 bool TfrmMain::CommandAvailable(TListCommand command) const {
-    switch (command) {
-        case TListCommand::Crop:
-        case TListCommand::Trim:
-        case TListCommand::Effects:
-            return false;
-        default:
-            return true;
-    }
+    return command != TListCommand::Effects;
 }
 
 void TfrmMain::RunCommand(TListCommand command) {
@@ -377,10 +366,48 @@ void TfrmMain::RunCommand(TListCommand command) {
         case TListCommand::VideoInformation:
             ShowFileInfo();
             break;
+        case TListCommand::Trim:
+            ShowTrim();
+            break;
+        case TListCommand::Crop:
+            ShowCrop();
+            break;
         default:
             if (CommandAvailable(command)) files_->RunCheckCommand(command);
             break;
     }
+}
+
+// The row the editing windows edit: the selected one, or the first when none is selected.
+int TfrmMain::EditedRow() {
+    const int row = files_->SelectedRow();
+    if (row >= 0 || FileList().Empty()) return row;
+    lvFiles_->SelectRow(0);
+    return 0;
+}
+
+TQtMarkTools& TfrmMain::MarkTools() {
+    if (!markTools_) markTools_ = std::make_unique<TQtMarkTools>();
+    return *markTools_;
+}
+
+void TfrmMain::ShowTrim() {
+    const int row = EditedRow();
+    if (row < 0) return;
+    StopPreview();  // one player plays at a time: the main preview gives way first
+    if (!frmTrim_) frmTrim_ = std::make_unique<TfrmTrim>(MarkTools().Tools(), this);
+    frmTrim_->Load(FileList(), row);
+    frmTrim_->exec();
+}
+
+void TfrmMain::ShowCrop() {
+    const int row = EditedRow();
+    if (row < 0) return;
+    StopPreview();
+    frmCrop_.reset();
+    frmCrop_ = std::make_unique<TfrmCrop>(MarkTools().Tools(), this);
+    frmCrop_->Load(FileList(), row);
+    frmCrop_->exec();
 }
 
 void TfrmMain::ShowListMenuBelowEditButton() {

@@ -44,6 +44,9 @@ class TIniFile;
 class TProfilePicker;
 class TfrmPreference;
 class TfrmFileInfo;
+class TfrmTrim;
+class TfrmCrop;
+class TQtMarkTools;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -104,6 +107,9 @@ public:
     const TNewsList& News() const { return news_; }
     // Created by the first "Video Infomation".
     TfrmFileInfo* FileInfoWindow() const { return frmFileInfo_; }
+    // "&Trim": created by the first use and kept. "&Crop": made anew at each opening.
+    TfrmTrim* TrimWindow() const { return frmTrim_.get(); }
+    TfrmCrop* CropWindow() const { return frmCrop_.get(); }
 
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
@@ -145,6 +151,10 @@ private:
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
+    int EditedRow();
+    TQtMarkTools& MarkTools();
+    void ShowTrim();
+    void ShowCrop();
     void StartUpdateCheck();
 
     TMainFormEnvironment env_;
@@ -164,6 +174,10 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    std::unique_ptr<TQtMarkTools> markTools_;  // the editing windows' text and bitmap marks
+    // Owned here rather than by Qt, so that they go before the mark tools they paint with.
+    std::unique_ptr<TfrmTrim> frmTrim_;
+    std::unique_ptr<TfrmCrop> frmCrop_;
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
+#include "editing/fit_rect.h"
 #include "engine/services/bgr_image.h"
-#include "workflow/preview_fit.h"
 
 namespace zarvex {
 
@@ -23,7 +23,7 @@ void TPreviewImage::Draw(const TBgrImage& picture) {
     // Wrapped, not copied: the engine's rows are already laid out as Qt reads BGR888.
     const QImage frame(picture.Bits(), picture.Width(), picture.Height(), picture.Stride(),
                        QImage::Format_BGR888);
-    const TFitRect fit = FitPreview(picture.Width(), picture.Height(), image_.width(), image_.height());
+    const TFitRect fit = FitRect(picture.Width(), picture.Height(), image_.width(), image_.height());
     image_.fill(Background());
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
