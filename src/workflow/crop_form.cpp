@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/app_paths.h"
 #include "core/guarded.h"
 #include "core/path_caption.h"
 #include "core/time_text.h"
 #include "editing/trim_rules.h"
 #include "engine/services/bgr_image.h"
 #include "workflow/arrow_spin_box.h"
+#include "workflow/editing_window.h"
 #include "workflow/file_list.h"
 #include "workflow/preview_button.h"
 #include "workflow/preview_image.h"
@@ -39,12 +39,6 @@ QString ClockText(std::int64_t microseconds) {
     return Q(TimeTextSec(static_cast<std::int64_t>(std::nearbyint(static_cast<double>(microseconds) / 1e6))));
 }
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 QRect ToQRect(const TFitRect& r) {
     return {r.X, r.Y, r.Width, r.Height};
 }
@@ -60,7 +54,7 @@ TfrmCrop::TfrmCrop(TMarkTools markTools, QWidget* parent)
     timer_.setInterval(kRepaintMs);
     connect(&timer_, &QTimer::timeout, this, Guarded([this](auto&&...) { RepaintPreview(); }));
     // A failure shows nothing; the showing's Open then fails.
-    if (!player_.LibrariesLoaded()) player_.LoadLibraries(ExecutableFolder() + "LibAV");
+    LoadPlayerLibraries(player_);
 }
 
 TfrmCrop::~TfrmCrop() {
@@ -83,11 +77,6 @@ void TfrmCrop::BuildControls() {
     lblSourceName_ = new QLabel(this);
     lblSourceName_->setObjectName(QStringLiteral("lblSourceName"));
 
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(imgbtnPlay_);
-    controls->addWidget(imgbtnPause_);
-    controls->addWidget(trcPreview_);
-    controls->addStretch(1);
     auto* times = new QHBoxLayout;
     times->addWidget(new QLabel(QStringLiteral("Time:"), this));
     times->addWidget(lblPTS_);
@@ -96,7 +85,7 @@ void TfrmCrop::BuildControls() {
     times->addWidget(lblLength_);
     auto* left = new QVBoxLayout;
     left->addWidget(imgPreview_);
-    left->addLayout(controls);
+    left->addLayout(PlayControls(imgbtnPlay_, imgbtnPause_, trcPreview_));
     left->addLayout(times);
 
     auto* group = new QGroupBox(QStringLiteral("Crop Size"), this);
@@ -115,8 +104,8 @@ void TfrmCrop::BuildControls() {
     spedLeft_ = spin("Left", "spedLeft", 1, TCropSide::Left);
     spedDown_ = spin("Down", "spedDown", 2, TCropSide::Bottom);
     spedRight_ = spin("Right", "spedRight", 3, TCropSide::Right);
-    btnReset_ = Button("Reset", "btnReset", this);
-    btnDefault_ = Button("&Default", "btnDefault", this);
+    btnReset_ = NamedButton("Reset", "btnReset", this);
+    btnDefault_ = NamedButton("&Default", "btnDefault", this);
     auto* resets = new QHBoxLayout;
     resets->addWidget(btnReset_);
     resets->addWidget(btnDefault_);
@@ -131,16 +120,12 @@ void TfrmCrop::BuildControls() {
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    btnOk_ = Button("Ok", "btnOk", this);
-    btnCancel_ = Button("Cancel", "btnCancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk_);
-    buttons->addWidget(btnCancel_);
+    btnOk_ = NamedButton("Ok", "btnOk", this);
+    btnCancel_ = NamedButton("Cancel", "btnCancel", this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(source);
-    layout->addLayout(buttons);
+    layout->addLayout(RightAligned({btnOk_, btnCancel_}));
 
     connect(tracker_, &TRectTracker::Pressed, this, Guarded([this] { band_.Pressed(); }));
     connect(tracker_, &TRectTracker::Moved, this, Guarded([this](const QRect& at) { TrackerMoved(at); }));
@@ -192,8 +177,7 @@ void TfrmCrop::Load(TFileList& list, int row) {
     ShowMargins();
     imgPreview_->Clear();
 
-    if ((!player_.LibrariesLoaded() && !player_.LoadLibraries(ExecutableFolder() + "LibAV")) ||
-        !OpenSource()) {
+    if (!LoadPlayerLibraries(player_) || !OpenSource()) {
         imgbtnPlay_->setEnabled(false);
         imgbtnPause_->setEnabled(false);
         for (TArrowSpinBox* box : {spedUp_, spedLeft_, spedDown_, spedRight_})
@@ -336,11 +320,7 @@ void TfrmCrop::RepaintPreview() {
 
 void TfrmCrop::StopPlayer() {
     timer_.stop();
-    player_.Stop(true);
-    player_.SetOnHook(nullptr);
-    player_.SetOnFileOpen(nullptr);
-    player_.SetOnPosition(nullptr);
-    player_.SetOnState(nullptr);
+    StopAndDetach(player_);
     copy_.Clear();
     preview_.FreeImage();
     SetFlags(paused_, true);

@@ -9,13 +9,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/app_paths.h"
 #include "core/guarded.h"
 #include "core/path_caption.h"
 #include "core/time_text.h"
 #include "editing/crop_rules.h"
 #include "engine/services/bgr_image.h"
 #include "player/video_surface_widget.h"
+#include "workflow/editing_window.h"
 #include "workflow/file_list.h"
 #include "workflow/preview_button.h"
 #include "workflow/selection_slider.h"
@@ -43,12 +43,6 @@ QLineEdit* TimeBox(const char* name, QWidget* parent) {
     return box;
 }
 
-QPushButton* Button(const char* caption, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }  // namespace
 
 TfrmTrim::TfrmTrim(TMarkTools markTools, QWidget* parent)
@@ -58,7 +52,7 @@ TfrmTrim::TfrmTrim(TMarkTools markTools, QWidget* parent)
     setModal(true);
     BuildControls();
     // A failure shows nothing here; each showing tries again.
-    if (!player_.LibrariesLoaded()) player_.LoadLibraries(ExecutableFolder() + "LibAV");
+    LoadPlayerLibraries(player_);
 }
 
 TfrmTrim::~TfrmTrim() {
@@ -79,18 +73,13 @@ void TfrmTrim::BuildControls() {
     trcPreview_->setObjectName(QStringLiteral("trcPreview"));
     lblPTS_ = new QLabel(page);
     lblLength_ = new QLabel(page);
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(imgbtnPlay_);
-    controls->addWidget(imgbtnPause_);
-    controls->addWidget(trcPreview_);
-    controls->addStretch(1);
     auto* times = new QHBoxLayout;
     times->addWidget(lblPTS_);
     times->addStretch(1);
     times->addWidget(lblLength_);
     auto* left = new QVBoxLayout;
     left->addWidget(imgPreview_);
-    left->addLayout(controls);
+    left->addLayout(PlayControls(imgbtnPlay_, imgbtnPause_, trcPreview_));
     left->addLayout(times);
 
     edtStart_ = TimeBox("edtStart", page);
@@ -101,10 +90,10 @@ void TfrmTrim::BuildControls() {
     lengthColours.setColor(QPalette::Base, palette().color(QPalette::Light));
     lengthColours.setColor(QPalette::Text, Qt::black);
     edtTrimLength_->setPalette(lengthColours);
-    btnOk1_ = Button("&Ok", "btnOk1", page);
-    btnOk2_ = Button("&Ok", "btnOk2", page);
-    btnReset_ = Button("&Reset", "btnReset", page);
-    btnDefault_ = Button("&Default", "btnDefault", page);
+    btnOk1_ = NamedButton("&Ok", "btnOk1", page);
+    btnOk2_ = NamedButton("&Ok", "btnOk2", page);
+    btnReset_ = NamedButton("&Reset", "btnReset", page);
+    btnDefault_ = NamedButton("&Default", "btnDefault", page);
     auto* grid = new QGridLayout;
     const auto row = [&](int at, const char* caption, QLineEdit* box, QPushButton* set) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption), page), at, 0);
@@ -115,10 +104,6 @@ void TfrmTrim::BuildControls() {
     row(0, "Set Start Time:", edtStart_, btnOk1_);
     row(1, "Set End Time:", edtEnd_, btnOk2_);
     row(2, "Trim Length:", edtTrimLength_, nullptr);
-    auto* resets = new QHBoxLayout;
-    resets->addStretch(1);
-    resets->addWidget(btnReset_);
-    resets->addWidget(btnDefault_);
     lblSourceName_ = new QLabel(page);
     lblSourceName_->setObjectName(QStringLiteral("lblSourceName"));
     auto* source = new QHBoxLayout;
@@ -126,7 +111,7 @@ void TfrmTrim::BuildControls() {
     source->addWidget(lblSourceName_, 1);
     auto* right = new QVBoxLayout;
     right->addLayout(grid);
-    right->addLayout(resets);
+    right->addLayout(RightAligned({btnReset_, btnDefault_}));
     right->addStretch(1);
     right->addLayout(source);
 
@@ -134,15 +119,11 @@ void TfrmTrim::BuildControls() {
     pageLayout->addLayout(left);
     pageLayout->addLayout(right, 1);
 
-    btnOk_ = Button("Ok", "btnOk", this);
-    btnCancel_ = Button("Cancel", "btnCancel", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk_);
-    buttons->addWidget(btnCancel_);
+    btnOk_ = NamedButton("Ok", "btnOk", this);
+    btnCancel_ = NamedButton("Cancel", "btnCancel", this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
-    layout->addLayout(buttons);
+    layout->addLayout(RightAligned({btnOk_, btnCancel_}));
 
     connect(btnOk1_, &QPushButton::clicked, this, Guarded([this](bool) { SetStart(); }));
     connect(btnOk2_, &QPushButton::clicked, this, Guarded([this](bool) { SetEnd(); }));
@@ -172,7 +153,7 @@ void TfrmTrim::Load(TFileList& list, int row) {
     const std::int64_t trimEnd = record.TrimEnd;
     const std::string source = record.SourceFile;
 
-    if (!player_.LibrariesLoaded() && !player_.LoadLibraries(ExecutableFolder() + "LibAV")) return;
+    if (!LoadPlayerLibraries(player_)) return;
     player_.SetHook(true);
     player_.SetOnHook([this](TCustomPlayer&, TBgrImage& frame, std::int64_t) { preview_.Paint(frame); });
     player_.SetOnFileOpen([this](TCustomPlayer&, std::int64_t duration, int, int, int& width, int& height) {
@@ -295,11 +276,7 @@ void TfrmTrim::ShowSelection() {
 }
 
 void TfrmTrim::StopPlayer() {
-    player_.Stop(true);
-    player_.SetOnHook(nullptr);
-    player_.SetOnFileOpen(nullptr);
-    player_.SetOnPosition(nullptr);
-    player_.SetOnState(nullptr);
+    StopAndDetach(player_);
     preview_.FreeImage();
 }
 
