@@ -6,12 +6,12 @@
 
 namespace zarvex {
 
-TfrmCover::TfrmCover(const std::string& executableFolder)
+TfrmCover::TfrmCover(const std::string& dataFolder)
     : QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     // The second picture, when present, replaces the first.
     for (const char* name : {"skin/videocover.jpg", "skin/videoaudiocover.jpg"}) {
-        const QString path = QString::fromStdString(executableFolder) + name;
+        const QString path = QString::fromStdString(dataFolder) + name;
         QPixmap picture;
         if (QFileInfo::exists(path) && picture.load(path)) setPixmap(picture);
     }

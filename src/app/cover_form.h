@@ -12,7 +12,8 @@ namespace zarvex {
 class TfrmCover : public QLabel {
     Q_OBJECT
 public:
-    explicit TfrmCover(const std::string& executableFolder);
+    // dataFolder holds the pictures (skin/), with a trailing "/".
+    explicit TfrmCover(const std::string& dataFolder);
 
     void CloseWhenShowing(QWidget* mainWindow);
 

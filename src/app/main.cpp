@@ -1,4 +1,8 @@
+#include <QTimer>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/application_frame.h"
@@ -11,13 +15,31 @@
 #include "core/app_paths.h"
 #include "workflow/main_form.h"
 
+namespace {
+
+// The files and folders named on the command line (what the desktop entry's %F passes), made
+// absolute against the folder the program was started in.
+std::vector<std::string> StartPaths(int argc, char** argv) {
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
+        paths.push_back(error ? std::string(argv[i]) : path.string());
+    }
+    return paths;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace zarvex;
-    TZarvexApplication app(argc, argv);
+    TZarvexApplication app(argc, argv);  // takes Qt's own options out of argv
+    // Ties the windows to the desktop entry (the Wayland application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zarvex.VideoConverter"));
     SetMainThreadHandOver(std::make_shared<TQtMainThreadHandOver>());
 
     const std::string folder = ExecutableFolder();
-    auto* cover = new TfrmCover(folder);  // deletes itself on close
+    auto* cover = new TfrmCover(DataFolder(folder));  // deletes itself on close
     cover->show();
     cover->repaint();
 
@@ -38,5 +60,6 @@ int main(int argc, char** argv) {
     QuitOnStopSignals(stopSignals, main);
     cover->CloseWhenShowing(&main);
     main.show();
+    QTimer::singleShot(0, &main, [&main, paths = StartPaths(argc, argv)] { main.AddPaths(paths); });
     return app.exec();
 }

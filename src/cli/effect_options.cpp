@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "editing/effect_ranges.h"
+#include "editing/mark_colours.h"
 #include "engine/services/ascii_text.h"
 #include "profiles/setting_values.h"
 
@@ -13,18 +14,6 @@ namespace zarvex::cli {
 namespace {
 
 constexpr int kMaxTextPoints = 400;
-
-// The standard colours of the effects dialog's colour box.
-struct TNamedColour {
-    std::string_view Name;
-    std::uint32_t Colour;
-};
-constexpr TNamedColour kColours[] = {
-    {"black", 0x000000},  {"maroon", 0x800000},  {"green", 0x008000}, {"olive", 0x808000},
-    {"navy", 0x000080},   {"purple", 0x800080},  {"teal", 0x008080},  {"gray", 0x808080},
-    {"silver", 0xC0C0C0}, {"red", 0xFF0000},     {"lime", 0x00FF00},  {"yellow", 0xFFFF00},
-    {"blue", 0x0000FF},   {"fuchsia", 0xFF00FF}, {"aqua", 0x00FFFF},  {"white", 0xFFFFFF},
-};
 
 struct TStyleName {
     std::string_view Name;
@@ -115,7 +104,7 @@ std::string SetSize(TPaintSettings& settings, const std::string& value) {
 
 std::string SetColour(TPaintSettings& settings, const std::string& value) {
     const std::string name = AsciiLowerCase(value);
-    for (const TNamedColour& colour : kColours) {
+    for (const TNamedColour& colour : StandardColours()) {
         if (name == colour.Name) {
             settings.Font.Colour = colour.Colour;
             return {};
@@ -126,7 +115,7 @@ std::string SetColour(TPaintSettings& settings, const std::string& value) {
     const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), colour, 16);
     if (hex.size() != 6 || error != std::errc() || end != hex.data() + hex.size()) {
         std::string names;
-        for (const TNamedColour& named : kColours)
+        for (const TNamedColour& named : StandardColours())
             names += (names.empty() ? "" : ", ") + std::string(named.Name);
         return Refused("Colour", "Use #RRGGBB or one of " + names + ".");
     }

@@ -58,7 +58,7 @@ Running:
   --json                  one JSON line per progress report, per file ("done", with "output" and
                           "status") and for the summary; invalid UTF-8 in names becomes U+FFFD
   --settings FILE         settings file to read (default: the window's)
-  --profile-file FILE     profile file to read (default: the one beside the program)
+  --profile-file FILE     profile file to read (default: the one shipped with the program)
   -h, --help              show this help
 
 Exit status: 0 when every file converted, 1 when any failed, 2 for bad usage.

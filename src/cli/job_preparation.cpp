@@ -134,7 +134,7 @@ TPreparation PrepareJobs(const TCliOptions& options, const std::string& executab
         return Refused(ExitUsage, "profile " + std::to_string(*code) + " " + problem);
     TProfileChoices choices = ReadProfileChoices(settings, profiles, *code);
     std::string error;
-    const std::vector<TStoredChoice> stored = ApplyOverrides(options.Overrides, profile, choices, error);
+    const std::vector<TEditorStore> stored = ApplyOverrides(options.Overrides, profile, choices, error);
     if (!error.empty()) return Refused(ExitUsage, error);
 
     // --print-job changes nothing: no folder is made, and the output names are those a run would
@@ -149,7 +149,10 @@ TPreparation PrepareJobs(const TCliOptions& options, const std::string& executab
 
     if (options.Save) {
         try {
-            SaveChoices(settings, *code, profile, stored);
+            const TStoreResult saved = TOptionPanelModel(profiles).StoreChoices(settings, *code, stored);
+            if (saved.Kind != TStoreResult::Stored)
+                return Refused(ExitUsage,
+                               saved.Message + " " + saved.Reason + " Nothing was saved or converted.");
             settings.WriteInteger(settings::Section, settings::FormatCode, *code);
             settings.WriteString(settings::Section, settings::FormatName, *ProfileCaption(*code));
             if (folder) settings.WriteString(settings::Section, settings::OutputDir, *folder);

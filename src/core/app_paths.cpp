@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/install_layout.h"
 #include "core/settings_keys.h"
 
 namespace zarvex {
@@ -33,6 +34,15 @@ std::string HomeFolder() {
     return "/tmp";
 }
 
+std::string InstalledDataFolder(const std::string& executableFolder) {
+    return WithTrailingSlash((fs::path(executableFolder) / ZARVEX_DATA_FROM_BIN).lexically_normal().string());
+}
+
+bool HoldsProfileFile(const std::string& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder + settings::ProfileFileName, error);
+}
+
 }  // namespace
 
 std::string ExecutableFolder() {
@@ -42,8 +52,22 @@ std::string ExecutableFolder() {
     return WithTrailingSlash(executable.parent_path().string());
 }
 
+bool IsInstalled(const std::string& executableFolder) {
+    const std::string folder = WithTrailingSlash(executableFolder);
+    return !HoldsProfileFile(folder) && HoldsProfileFile(InstalledDataFolder(folder));
+}
+
+std::string DataFolder(const std::string& executableFolder) {
+    const std::string folder = WithTrailingSlash(executableFolder);
+    return IsInstalled(folder) ? InstalledDataFolder(folder) : folder;
+}
+
+std::string UserGuideFile(const std::string& executableFolder) {
+    return DataFolder(executableFolder) + "guide/user-guide.md";
+}
+
 std::string SettingsFilePath(const std::string& executableFolder) {
-    if (::access(executableFolder.c_str(), W_OK) == 0)
+    if (!IsInstalled(executableFolder) && ::access(executableFolder.c_str(), W_OK) == 0)
         return WithTrailingSlash(executableFolder) + settings::SettingsFileName;
 
     // XDG says a relative XDG_CONFIG_HOME is invalid and must be ignored.

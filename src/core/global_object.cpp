@@ -41,9 +41,9 @@ void TGlobalObject::SetWebSiteUrl(const std::string& value) {
 
 void FillDefaultIdentity(TGlobalObject& identity, const std::string& executableFolder) {
     identity.SetSettingsFile(SettingsFilePath(executableFolder));
-    identity.SetProfileFile(WithTrailingSlash(executableFolder) + settings::ProfileFileName);
+    identity.SetProfileFile(DataFolder(executableFolder) + settings::ProfileFileName);
     identity.SetProductName("Zarvex Video to Audio Converter");
-    identity.SetHelpUrl("https://www.zarvex.com/help/video-converter.html");
+    // No help address: the user guide ships with the program; the "helpUrl" setting can name one.
     identity.SetWebSiteUrl("https://www.zarvex.com/");
     identity.SetDownloadUrl("https://www.zarvex.com/download/zarvex-video-converter.deb");
     // VersionText is set at the main window's first show.

@@ -29,8 +29,8 @@ private:
     std::string helpUrl_, settingsFile_, profileFile_, productName_, versionText_, downloadUrl_, webSiteUrl_;
 };
 
-// The identity the program starts with: product name, web addresses, and the settings and
-// profile files for the given executable folder.
+// The identity the program starts with: product name, web addresses (no help address), and the
+// settings and profile files for the given executable folder, installed or not.
 void FillDefaultIdentity(TGlobalObject& identity, const std::string& executableFolder);
 
 }  // namespace zarvex

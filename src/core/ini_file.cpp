@@ -299,11 +299,13 @@ void SyncFolder(const std::string& folder) {
     if (directory.Get() >= 0) ::fsync(directory.Get());
 }
 
-void WriteValue(const std::string& path, std::string_view section, std::string_view key,
-                std::string_view value) {
-    if (!IsStorable(section, key, value))
-        FailWrite(path, "a line break, or a key an INI file cannot hold, in [" + std::string(section) + "] " +
-                            std::string(key));
+using TKeyValues = std::vector<std::pair<std::string, std::string>>;
+
+void WriteValues(const std::string& path, std::string_view section, const TKeyValues& values) {
+    for (const auto& [key, value] : values)
+        if (!IsStorable(section, key, value))
+            FailWrite(path, "a line break, or a key an INI file cannot hold, in [" + std::string(section) +
+                                "] " + key);
     const std::optional<std::string> target = RealFile(path);
     if (!target) FailWrite(path, "the symbolic links do not lead to a file");
 
@@ -321,7 +323,9 @@ void WriteValue(const std::string& path, std::string_view section, std::string_v
         FailWriteErrno(path);
     }
 
-    const std::string updated = WithValue(content, section, key, value);
+    std::string updated = content;
+    for (const auto& [key, value] : values)
+        updated = WithValue(updated, section, key, value);
     // Closing the main window writes every group state; unchanged values need no rewrite.
     if (exists && updated == content) return;
 
@@ -418,7 +422,12 @@ int TIniSectionValues::ReadInteger(std::string_view key, int def) const {
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    WriteValue(path_, section, key, value);
+    WriteValues(path_, section, {{std::string(key), std::string(value)}});
+}
+
+void TIniFile::WriteStrings(std::string_view section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+    if (!values.empty()) WriteValues(path_, section, values);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

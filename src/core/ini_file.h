@@ -73,6 +73,10 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);  // "1" / "0"
+    // Several keys of one section in one rewrite: either all of them are on disk when the call
+    // returns or, when it throws, none.
+    void WriteStrings(std::string_view section,
+                      const std::vector<std::pair<std::string, std::string>>& values);
 
 private:
     std::string path_;

@@ -20,6 +20,7 @@ constexpr TCaptionRule kRules[] = {
     {TPathCaption::ProgressFile, 50, 44, ""},
     {TPathCaption::TrimSource, 50, 44, "  "},
     {TPathCaption::CropSource, 50, 44, "  "},
+    {TPathCaption::EffectsTitle, 55, 50, "  "},
 };
 
 bool StartsCharacter(char byte) {

@@ -10,6 +10,7 @@ enum class TPathCaption {
     ProgressFile,     // the progress window's "File:"
     TrimSource,       // the trim window's "Source Name:"
     CropSource,       // the crop window's "Source File:"
+    EffectsTitle,     // the effects and watermark window's title, after "Water Mark  "
 };
 
 // The path whole when it fits the window's rule, otherwise its first characters, "..", its

@@ -31,5 +31,7 @@ inline constexpr const char* JpgCompression = "jpgCmp";
 inline constexpr const char* CheckUpdates = "checkUpdates";
 inline constexpr const char* UpdateFeedUrl = "updateFeedUrl";
 inline constexpr const char* DeclinedVersion = "declinedVersion";
+// A web address for Help > Help; without one it shows the user guide that ships with the program.
+inline constexpr const char* HelpUrl = "helpUrl";
 
 }  // namespace zarvex::settings

@@ -19,6 +19,12 @@ constexpr int kTextTop = 2;
 
 }  // namespace
 
+void PaintHighlight(QPainter* painter, const QRect& row) {
+    painter->fillRect(row.adjusted(2, 2, -2, -2), CatalogueHighlight);
+    painter->setPen(CatalogueHighlightFrame);
+    painter->drawRect(row.adjusted(1, 1, -2, -2));
+}
+
 void TCatalogueDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     const QRect row = option.rect;
@@ -27,11 +33,7 @@ void TCatalogueDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     painter->save();
     painter->fillRect(row, CatalogueBackground);
-    if (highlighted) {
-        painter->fillRect(row.adjusted(2, 2, -2, -2), CatalogueHighlight);
-        painter->setPen(CatalogueHighlightFrame);
-        painter->drawRect(row.adjusted(1, 1, -2, -2));
-    }
+    if (highlighted) PaintHighlight(painter, row);
 
     const int left = row.left() + kInset;
     QFont font = option.font;

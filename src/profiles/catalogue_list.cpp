@@ -112,6 +112,10 @@ void TCatalogueList::keyPressEvent(QKeyEvent* event) {
 }
 
 void TCatalogueList::PressRow(int row, int x) {
+    if (!storesPicks_) {
+        Report(catalogue_.Press(row, x));
+        return;
+    }
     TIniFile settings(settingsFile_);
     Report(catalogue_.Press(row, x, settings));
 }

@@ -26,6 +26,8 @@ public:
 
     // The settings file that picks and group states go to.
     void SetSettingsFile(std::string path) { settingsFile_ = std::move(path); }
+    // Off: a pick is only reported, not written (the settings dialog's own picker).
+    void SetStoresPicks(bool stores) { storesPicks_ = stores; }
     const std::string& SettingsFile() const { return settingsFile_; }
 
     // The row's rectangle in viewport coordinates.
@@ -53,6 +55,7 @@ private:
     TCatalogueModel catalogue_;
     TCatalogueItemModel items_;
     std::string settingsFile_;
+    bool storesPicks_ = true;
 };
 
 }  // namespace zarvex

@@ -121,14 +121,20 @@ void TCatalogueModel::ToggleGroup(int row) {
 }
 
 TPressResult TCatalogueModel::Press(int row, int x, TIniFile& settings) {
+    const TPressResult result = Press(row, x);
+    if (result.Action == TPressResult::PickedProfile) SelectProfile(SelectedRow(), settings);
+    return result;
+}
+
+TPressResult TCatalogueModel::Press(int row, int x) {
     if (!IsRow(row)) return {};
     SelectRow(row);
-    const TItemInfo info = rows_[static_cast<std::size_t>(row)].Info;
-    if (info.IsGroup && x < kExpanderWidth) {
+    const TCatalogueRow& pressed = rows_[static_cast<std::size_t>(row)];
+    if (pressed.Info.IsGroup && x < kExpanderWidth) {
         ToggleGroup(row);
         return {TPressResult::ToggledGroup, {}};
     }
-    if (info.IsProfile) return {TPressResult::PickedProfile, *SelectProfile(row, settings)};
+    if (pressed.Info.IsProfile) return {TPressResult::PickedProfile, {pressed.Info.Code, pressed.Caption}};
     return {};
 }
 

@@ -79,6 +79,8 @@ public:
     // A left-button press x pixels from the row's left edge: the expander of a group row (the
     // first 20 pixels) toggles it, a profile row becomes the current profile.
     TPressResult Press(int row, int x, TIniFile& settings);
+    // The same without writing the picked profile (the settings dialog keeps it until OK).
+    TPressResult Press(int row, int x);
     // A double click toggles a group row wherever it is hit.
     TPressResult DoubleClick(int row);
 

@@ -17,4 +17,11 @@ constexpr int BuildListHeight(int rowCount) {
     return rows < 363 ? rows + CatalogueRowHeight : 362;
 }
 
+// The settings dialog's list, which drops down: 20 per row plus 20, or 247 once the rows need
+// more than 247 pixels.
+constexpr int DropDownListHeight(int rowCount) {
+    const int rows = rowCount * CatalogueRowHeight;
+    return rows > 247 ? 247 : rows + CatalogueRowHeight;
+}
+
 }  // namespace zarvex

@@ -105,4 +105,23 @@ std::optional<std::string> VolumeSetting(std::string_view entry) {
     return std::nullopt;
 }
 
+std::optional<std::string> EntryValue(TProfileList list, std::string_view entry) {
+    switch (list) {
+        case TProfileList::VideoEncoder:
+            return VideoEncoderCodec(entry);
+        case TProfileList::AudioEncoder:
+            return AudioEncoderCodec(entry);
+        case TProfileList::Channel:
+            return ChannelSetting(entry);
+        case TProfileList::Volume:
+            try {
+                return VolumeSetting(entry);
+            } catch (const std::invalid_argument&) {
+                return std::nullopt;
+            }
+        default:
+            return std::string(entry);
+    }
+}
+
 }  // namespace zarvex

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "profiles/profile_file.h"
+
 namespace zarvex {
 
 // An entry the profile file offers and the value stored for it in the settings file.
@@ -31,5 +33,11 @@ std::optional<std::string> ChannelSetting(std::string_view entry);
 // without its last character is the percentage. None for a percentage not in the table;
 // std::invalid_argument when that text is no whole number.
 std::optional<std::string> VolumeSetting(std::string_view entry);
+
+// The "para" value the option editors store for an entry of a profile list: the entry itself for
+// sizes and rates, the codec name for an encoder, the channel and volume settings above. None when
+// they store nothing for it: an encoder or channel not in its table, a volume not in the table or
+// not a number (a broken profile file fails that entry's test and stops nothing).
+std::optional<std::string> EntryValue(TProfileList list, std::string_view entry);
 
 }  // namespace zarvex

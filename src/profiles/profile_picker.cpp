@@ -15,9 +15,11 @@
 
 namespace zarvex {
 
-TProfilePicker::TProfilePicker(QLineEdit* box, QToolButton* arrow, TCatalogueList* list, QObject* parent)
-    : QObject(parent), box_(box), arrow_(arrow), list_(list) {
+TProfilePicker::TProfilePicker(QLineEdit* box, QToolButton* arrow, TCatalogueList* list, QObject* parent,
+                               TPickerStyle style)
+    : QObject(parent), box_(box), arrow_(arrow), list_(list), style_(style) {
     list_->hide();
+    list_->SetStoresPicks(style_.StoresPick);
     PaintCatalogueBackground(box_);
     // The box only shows the current profile: no caret, no text selection.
     box_->setReadOnly(true);
@@ -25,8 +27,7 @@ TProfilePicker::TProfilePicker(QLineEdit* box, QToolButton* arrow, TCatalogueLis
     box_->setCursor(Qt::ArrowCursor);
 
     connect(arrow_, &QToolButton::clicked, this, Guarded([this](bool) { ArrowClicked(); }));
-    connect(list_, &TCatalogueList::RowClicked, this,
-            Guarded([this] { Place(ClickListHeight(list_->Catalogue().RowCount())); }));
+    connect(list_, &TCatalogueList::RowClicked, this, Guarded([this] { Place(ListHeight(false)); }));
     connect(list_, &TCatalogueList::ProfilePicked, this,
             Guarded([this](int code, const QString& caption) { Pick(code, caption); }));
     connect(list_, &TCatalogueList::Dismissed, this, [this] { Close(); });
@@ -49,7 +50,13 @@ void TProfilePicker::BuildCatalogue() {
     list_->hide();
     const std::string name = list_->Catalogue().Build(TIniFile(settingsFile_));
     box_->setText(QString::fromStdString(name));
-    Place(BuildListHeight(list_->Catalogue().RowCount()));
+    Place(ListHeight(true));
+}
+
+int TProfilePicker::ListHeight(bool built) const {
+    const int rows = list_->Catalogue().RowCount();
+    if (style_.DropsDown) return DropDownListHeight(rows);
+    return built ? BuildListHeight(rows) : ClickListHeight(rows);
 }
 
 void TProfilePicker::StoreGroupStates() {
@@ -82,21 +89,30 @@ void TProfilePicker::OpenOrClose(TOpener opener) {
         Close();
         return;
     }
-    const std::string name = StoredProfileName(TIniFile(settingsFile_));
+    const std::string name =
+        style_.StoresPick ? StoredProfileName(TIniFile(settingsFile_)) : box_->text().toStdString();
     const int row = list_->Catalogue().SelectCaption(name);
     if (opener != TOpener::Box) box_->setText(QString::fromStdString(name));
     list_->show();
     list_->raise();
     list_->setFocus();
-    Place(ClickListHeight(list_->Catalogue().RowCount()));
+    Place(ListHeight(false));
     if (row < 0) return;
     list_->ScrollToRow(row);
-    if (opener == TOpener::Box) QCursor::setPos(list_->viewport()->mapToGlobal(list_->RowRect(row).center()));
+    if (opener == TOpener::Box && style_.MovesPointer)
+        QCursor::setPos(list_->viewport()->mapToGlobal(list_->RowRect(row).center()));
 }
 
 void TProfilePicker::Place(int height) {
     QWidget* host = list_->parentWidget();
     const QPoint boxTop = host ? box_->mapTo(host, QPoint(0, 0)) : box_->pos();
+    if (style_.DropsDown) {
+        // Its top one pixel above the box's bottom edge; cut to the room the host has below.
+        const int top = boxTop.y() + box_->height() - 1;
+        const int room = host ? host->height() - top : height;
+        list_->setGeometry(boxTop.x(), top, box_->width(), std::max(0, std::min(height, room)));
+        return;
+    }
     // The list drops up from the box; where the host has less room above the box than the
     // list wants, it is cut to that room so that it keeps sitting on the box.
     const int shown = std::min(height, boxTop.y());

@@ -34,7 +34,10 @@
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/catalogue_list.h"
 #include "profiles/hidden_format_list.h"
+#include "profiles/option_editors.h"
+#include "profiles/profile_choices.h"
 #include "profiles/profile_picker.h"
+#include "profiles/settings_form.h"
 #include "update/update_check.h"
 #include "workflow/application_frame.h"
 #include "workflow/conversion_runner.h"
@@ -45,10 +48,12 @@
 #include "workflow/file_info_texts.h"
 #include "workflow/file_list_controller.h"
 #include "workflow/file_list_view.h"
+#include "workflow/guide_form.h"
 #include "workflow/preference_form.h"
 #include "workflow/preview_button.h"
 #include "workflow/source_dialog.h"
 #include "workflow/trim_form.h"
+#include "workflow/watermark_form.h"
 
 namespace zarvex {
 
@@ -76,6 +81,7 @@ TfrmMain::TfrmMain(TMainFormEnvironment environment)
         throw std::invalid_argument("The main window needs a message box, a desktop and a shut-down");
     FillDefaultIdentity(*identity_, env_.ExecutableFolder);
     if (!env_.SettingsFile.empty()) identity_->SetSettingsFile(env_.SettingsFile);
+    identity_->SetHelpUrl(Settings().ReadString(settings::Section, settings::HelpUrl, ""));
     setWindowTitle(Q(identity_->ProductName()));
 
     if (const auto theme =
@@ -132,7 +138,7 @@ void TfrmMain::BuildMenus() {
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     IDesktop& desktop = *env_.Desktop;
-    action(help, "&Help", [this, &desktop] { desktop.OpenUrl(identity_->HelpUrl()); });
+    action(help, "&Help", [this] { ShowHelp(); });
     action(help, "&Web Site", [this, &desktop] { desktop.OpenUrl(identity_->WebSiteUrl()); });
     action(help, "&Support and Contact", [&desktop] { desktop.OpenUrl(SupportUrl); });
     help->addSeparator();
@@ -163,8 +169,11 @@ void TfrmMain::BuildControls() {
     btnEdit_ = button("&Edit");
     btnStart_ = button("&Start");
     connect(btnStart_, &QPushButton::clicked, this, Guarded([this](bool) { StartConversion(); }));
+    btnSettings_ = button("&Settings");
+    btnSettings_->setObjectName(QStringLiteral("btnSettings"));
+    connect(btnSettings_, &QPushButton::clicked, this, Guarded([this](bool) { ShowSettings(); }));
     btnExit_ = button("E&xit");
-    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_})
+    for (QPushButton* b : {btnAdd_, btnRemove_, btnClear_, btnEdit_, btnStart_, btnSettings_})
         toolbar->addWidget(b);
     // Remove, Clear and Start come on with the first file.
     for (QPushButton* b : {btnRemove_, btnClear_, btnStart_})
@@ -190,13 +199,12 @@ void TfrmMain::BuildControls() {
     lvFiles_->SetTheme(currentTheme_);
     left->addWidget(lvFiles_, 1);
 
-    pnlOptions_ = new QWidget(central);
-    auto* options = new QHBoxLayout(pnlOptions_);
-    options->setContentsMargins(0, 0, 0, 0);
-    options->addWidget(new QGroupBox(QStringLiteral("Video Options"), pnlOptions_));
-    options->addWidget(new QGroupBox(QStringLiteral("Audio Options"), pnlOptions_));
-    pnlOptions_->setFixedHeight(118);
-    left->addWidget(pnlOptions_);
+    options_ = new TOptionEditors(TOptionEditors::THost::MainWindow,
+                                  {identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
+                                   identity_->ProductName(), env_.Beep},
+                                  central);
+    options_->setObjectName(QStringLiteral("pnlOptions"));
+    left->addWidget(options_);
 
     // The profile picker sits low so that the catalogue has room to drop up over the list.
     auto* profileRow = new QHBoxLayout();
@@ -207,6 +215,10 @@ void TfrmMain::BuildControls() {
     imgbtnFormat_ = new QToolButton(central);
     imgbtnFormat_->setArrowType(Qt::UpArrow);
     profileRow->addWidget(imgbtnFormat_);
+    auto* btnDefault = new QPushButton(QStringLiteral("Default"), central);
+    btnDefault->setObjectName(QStringLiteral("btnDefault"));
+    connect(btnDefault, &QPushButton::clicked, this, Guarded([this](bool) { options_->ShowDefaults(); }));
+    profileRow->addWidget(btnDefault);
     left->addLayout(profileRow);
 
     // Right: the preview group.
@@ -284,8 +296,10 @@ void TfrmMain::BuildControls() {
     lstFormat_ = new TCatalogueList(central);
     picker_ = new TProfilePicker(edtFormat_, imgbtnFormat_, lstFormat_, this);
     picker_->SetSettingsFile(identity_->SettingsFile());
-    connect(picker_, &TProfilePicker::ProfileChanged, this,
-            [this](int code, const QString&) { formatCode_ = code; });
+    connect(picker_, &TProfilePicker::ProfileChanged, this, Guarded([this](int code, const QString&) {
+                formatCode_ = code;
+                options_->Reload(code);
+            }));
     PaintCatalogueBackground(edtOutput_);
 }
 
@@ -337,13 +351,8 @@ void TfrmMain::CommandMenuShowing(QMenu* menu) {
         if (item->isSeparator()) continue;
         const auto command = static_cast<TListCommand>(item->data().toInt());
         if (command == TListCommand::Effects) item->setVisible(true);
-        item->setEnabled(CommandAvailable(command) && files_->Allows(command));
+        item->setEnabled(files_->Allows(command));
     }
-}
-
-// The effects dialog comes later; until then its item stays disabled.
-bool TfrmMain::CommandAvailable(TListCommand command) const {
-    return command != TListCommand::Effects;
 }
 
 void TfrmMain::RunCommand(TListCommand command) {
@@ -372,8 +381,11 @@ void TfrmMain::RunCommand(TListCommand command) {
         case TListCommand::Crop:
             ShowCrop();
             break;
+        case TListCommand::Effects:
+            ShowWaterMark();
+            break;
         default:
-            if (CommandAvailable(command)) files_->RunCheckCommand(command);
+            files_->RunCheckCommand(command);
             break;
     }
 }
@@ -439,6 +451,8 @@ void TfrmMain::BuildRunner() {
 }
 
 void TfrmMain::StartConversion() {
+    // A typed value whose editor was never left (a menu or a shortcut starts) goes first.
+    if (!options_->CommitTyped()) return;
     runner_->Start();
     ShowOutputFolderInUse();
 }
@@ -449,6 +463,22 @@ void TfrmMain::ShowOutputFolderInUse() {
     const QString used =
         Q(Settings().ReadString(settings::Section, settings::OutputDir, DefaultOutputFolder()));
     if (used != edtOutput_->text()) edtOutput_->setText(used);
+}
+
+void TfrmMain::AddPaths(const std::vector<std::string>& paths) {
+    if (!paths.empty()) files_->AddDropped(paths);
+}
+
+void TfrmMain::ShowHelp() {
+    if (!identity_->HelpUrl().empty()) {
+        env_.Desktop->OpenUrl(identity_->HelpUrl());
+        return;
+    }
+    const std::string guide = UserGuideFile(env_.ExecutableFolder);
+    if (!frmGuide_) frmGuide_ = new TfrmGuide(this);
+    if (!frmGuide_->ShowGuide(guide))
+        env_.Messages->Show(identity_->ProductName(), "Cannot open the user guide " + guide + ".",
+                            TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void TfrmMain::SetRunCommandsEnabled(bool enabled) {
@@ -489,6 +519,33 @@ void TfrmMain::ShowFileInfo() {
         frmFileInfo_ = new TfrmFileInfo([this](const std::string& line) { AddLogLine(line); }, this);
     const int row = FileInfoRow(FileList().Count(), files_->SelectedRow());
     frmFileInfo_->ShowFile(row >= 0 ? FileList().Row(row).Record.SourceFile : std::string());
+}
+
+void TfrmMain::ShowWaterMark() {
+    const int row = files_->SelectedRow();
+    if (row < 0 || row >= FileList().Count()) return;
+    StopPreview();
+    delete frmWaterMark_;
+    frmWaterMark_ = new TfrmWaterMark(FileList().Record(row),
+                                      {env_.Loader,
+                                       env_.ExecutableFolder + "LibAV",
+                                       [this](const std::string& line) { AddLogLine(line); },
+                                       {}},
+                                      this);
+    frmWaterMark_->exec();
+}
+
+void TfrmMain::ShowSettings() {
+    if (!options_->CommitTyped()) return;
+    picker_->StoreGroupStates();
+    if (!frmSettings_)
+        frmSettings_ = new TfrmSettings({identity_->SettingsFile(), identity_->ProfileFile(), env_.Messages,
+                                         identity_->ProductName(), env_.Beep},
+                                        this);
+    if (!frmSettings_->Execute()) return;
+    picker_->BuildCatalogue();
+    formatCode_ = CurrentProfileCode(Settings());
+    options_->Reload(formatCode_);
 }
 
 void TfrmMain::StartUpdateCheck() {
@@ -558,6 +615,7 @@ void TfrmMain::FirstShow() {
     setWindowTitle(Q(identity_->ProductName() + identity_->VersionText()));
 
     picker_->BuildCatalogue();
+    options_->Reload(formatCode_);
     StartUpdateCheck();
 }
 
@@ -611,6 +669,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     try {
+        options_->CommitTyped();
         picker_->StoreGroupStates();
     } catch (...) {
         // A settings file that cannot be written is reported but does not keep the program open.

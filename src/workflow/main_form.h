@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,12 +42,16 @@ class TFileList;
 class TFileListController;
 class TFileListView;
 class TIniFile;
+class TOptionEditors;
 class TProfilePicker;
 class TfrmPreference;
 class TfrmFileInfo;
 class TfrmTrim;
 class TfrmCrop;
 class TQtMarkTools;
+class TfrmWaterMark;
+class TfrmGuide;
+class TfrmSettings;
 
 // Where the main window finds its files and how it talks to the user and the desktop. Messages,
 // Desktop and ShutDown are required.
@@ -63,6 +68,8 @@ struct TMainFormEnvironment {
     IApplicationFrame* Frame = nullptr;       // themes' look and the about box; none in tests
     // The update check after the first show runs with these limits; none in tests unless given.
     std::optional<TDownloadLimits> UpdateCheck = std::nullopt;
+    // The option editors' warning beep; QApplication::beep when not given.
+    std::function<void()> Beep = nullptr;
 };
 
 // The single main window: file list, profile picker, option panel, preview and output folder,
@@ -87,6 +94,10 @@ public:
     TCatalogueList* CatalogueList() const { return lstFormat_; }
     TProfilePicker* ProfilePicker() const { return picker_; }
     QComboBox* HiddenFormatList() const { return cmbFormat_; }
+    TOptionEditors* OptionEditors() const { return options_; }
+    QPushButton* SettingsButton() const { return btnSettings_; }
+    // Created by the first "&Settings".
+    TfrmSettings* SettingsWindow() const { return frmSettings_; }
     TFileListView* FileListView() const { return lvFiles_; }
     TFileList& FileList() const;
     QMenu* FileMenu() const { return mnuFile_; }
@@ -110,9 +121,20 @@ public:
     // "&Trim": created by the first use and kept. "&Crop": made anew at each opening.
     TfrmTrim* TrimWindow() const { return frmTrim_.get(); }
     TfrmCrop* CropWindow() const { return frmCrop_.get(); }
+    // Made anew by each "&Video Effect && Water Mark"; the last one stays until the next.
+    TfrmWaterMark* WaterMarkWindow() const { return frmWaterMark_; }
 
     // Converts the checked rows (every Start command comes here).
     void StartConversion();
+
+    // Adds files, and the listed files of folders, as a drop does: the files given on the
+    // command line at start-up.
+    void AddPaths(const std::vector<std::string>& paths);
+
+    // Help > Help: the "helpUrl" address when one is set, else the user guide in a window of its
+    // own (created by the first call).
+    void ShowHelp();
+    TfrmGuide* GuideWindow() const { return frmGuide_; }
 
     // Closes without the exit question (an accepted upgrade closes the window itself).
     void CloseWithoutAsking();
@@ -136,7 +158,6 @@ private:
     void BuildFileList();
     void FillCommandMenu(QMenu* menu, std::span<const TMenuEntry> entries);
     void CommandMenuShowing(QMenu* menu);
-    bool CommandAvailable(TListCommand command) const;
     void RunCommand(TListCommand command);
     void ShowListMenuBelowEditButton();
     void FilesAdded();
@@ -155,6 +176,8 @@ private:
     TQtMarkTools& MarkTools();
     void ShowTrim();
     void ShowCrop();
+    void ShowWaterMark();
+    void ShowSettings();
     void StartUpdateCheck();
 
     TMainFormEnvironment env_;
@@ -178,6 +201,9 @@ private:
     // Owned here rather than by Qt, so that they go before the mark tools they paint with.
     std::unique_ptr<TfrmTrim> frmTrim_;
     std::unique_ptr<TfrmCrop> frmCrop_;
+    TfrmWaterMark* frmWaterMark_ = nullptr;
+    TfrmGuide* frmGuide_ = nullptr;
+    TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"
 
     QMenu* mnuFile_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
@@ -186,7 +212,7 @@ private:
     QAction* actStart_ = nullptr;
     std::array<QAction*, ThemeCount> skinActions_{};
 
-    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnExit_;
+    QPushButton *btnAdd_, *btnRemove_, *btnClear_, *btnEdit_, *btnStart_, *btnSettings_, *btnExit_;
     TFileListView* lvFiles_;
     TFileListController* files_ = nullptr;
     QLineEdit* edtFormat_;
@@ -194,7 +220,7 @@ private:
     TCatalogueList* lstFormat_;
     TProfilePicker* picker_;
     QComboBox* cmbFormat_;
-    QWidget* pnlOptions_;
+    TOptionEditors* options_;
     QWidget* pan1_;
     QLabel *lblTime_, *lblPTS_;
     QSlider* trcPreview_;

@@ -20,6 +20,7 @@
 #include "core/settings_keys.h"
 #include "workflow/arrow_spin_box.h"
 #include "workflow/folder_chooser.h"
+#include "workflow/named_widget.h"
 
 namespace zarvex {
 
@@ -35,12 +36,6 @@ constexpr std::array<const char*, PriorityCount> kPriorityNames = {"Idle", "Norm
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-template <class T>
-T* Named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QPushButton* Button(const char* caption, const char* name, QWidget* parent) {

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+
+#include "core/global_object.h"
 
 namespace zarvex {
 namespace {
@@ -82,6 +85,33 @@ TEST_F(AppPathsTest, SettingsFileMovesToConfigFolderWhenExecutableFolderIsNotWri
         EXPECT_TRUE(fs::is_directory(c.expectedFolder));
     }
     EXPECT_FALSE(fs::exists(folder_ + "/missing"));
+}
+
+// An installed program (/usr/bin/ with its data in /usr/share/zarvex/) reads its data there and
+// keeps its settings in the config folder even though root may write to /usr/bin/; data beside
+// the program (a build tree, a copied folder) makes it a program that keeps everything together.
+TEST_F(AppPathsTest, InstalledProgramReadsShareAndWritesOnlyTheConfigFolder) {
+    const std::string bin = folder_ + "/usr/bin/";
+    const std::string share = folder_ + "/usr/share/zarvex/";
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    std::ofstream(share + "zarvexaudioformat.ini") << "[formatInfo1]\n";
+    const TScopedEnv home("HOME", (folder_ + "/home").c_str());
+    const TScopedEnv config("XDG_CONFIG_HOME", (folder_ + "/config").c_str());
+
+    EXPECT_TRUE(IsInstalled(bin));
+    EXPECT_EQ(DataFolder(bin), share);
+    EXPECT_EQ(UserGuideFile(bin), share + "guide/user-guide.md");
+    TGlobalObject identity;
+    FillDefaultIdentity(identity, bin);
+    EXPECT_EQ(identity.ProfileFile(), share + "zarvexaudioformat.ini");
+    EXPECT_EQ(identity.SettingsFile(), folder_ + "/config/zarvex/zarvexvideoaudioconverter.ini");
+    EXPECT_TRUE(fs::is_empty(bin));
+
+    std::ofstream(bin + "zarvexaudioformat.ini") << "[formatInfo1]\n";
+    EXPECT_FALSE(IsInstalled(bin));
+    EXPECT_EQ(DataFolder(bin), bin);
+    EXPECT_EQ(SettingsFilePath(bin), bin + "zarvexvideoaudioconverter.ini");
 }
 
 TEST(AppPaths, DefaultOutputFolderFollowsHomeOrPasswordEntry) {

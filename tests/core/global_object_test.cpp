@@ -51,7 +51,8 @@ TEST(GlobalObject, DefaultIdentityUsesExecutableFolder) {
     EXPECT_EQ(identity.ProfileFile(), folder + "/zarvexaudioformat.ini");
     EXPECT_EQ(identity.ProductName(), "Zarvex Video to Audio Converter");
     EXPECT_EQ(identity.VersionText(), "");
-    for (const std::string& url : {identity.HelpUrl(), identity.WebSiteUrl(), identity.DownloadUrl()})
+    EXPECT_EQ(identity.HelpUrl(), "") << "Help shows the guide that ships with the program";
+    for (const std::string& url : {identity.WebSiteUrl(), identity.DownloadUrl()})
         EXPECT_TRUE(url.starts_with("https://www.zarvex.com/")) << url;
 }
 

@@ -200,6 +200,18 @@ TEST_F(IniFileTest, WriteChangesOnlyItsKey) {
     }
 }
 
+TEST_F(IniFileTest, SeveralKeysGoInOneWriteOrNotAtAll) {
+    Store("[formatInfo0]\niVolume=3\n[settings]\nmute=0\n");
+    TIniFile ini(path_);
+    ini.WriteStrings("formatInfo0", {{"ivolume", "5"}, {"paraVolume", "384"}});
+    EXPECT_EQ(Stored(), "[formatInfo0]\nivolume=5\nparaVolume=384\n[settings]\nmute=0\n");
+
+    const std::string before = Stored();
+    EXPECT_THROW(ini.WriteStrings("formatInfo0", {{"iVolume", "7"}, {"paraVolume", "a\nb"}}),
+                 EIniFileException);
+    EXPECT_EQ(Stored(), before) << "a value that cannot be written keeps the others out too";
+}
+
 TEST_F(IniFileTest, ReadOnlyFileIsRefusedAndKeptEvenForRoot) {
     const std::string before = "[settings]\nOutPutDir=/old\n";
     Store(before);

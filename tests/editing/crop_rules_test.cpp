@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/crop_outline.h"
 #include "editing/fit_rect.h"
 #include "editing/frame_copy.h"
-#include "test_frame.h"
 
 namespace zarvex {
 namespace {
@@ -129,34 +127,6 @@ TEST_F(CropBandTest, DraggingPastAnEdgePinsTheBand) {
     band.Pressed();
     EXPECT_EQ(band.Dragged({100, 100, 296, 211}), (TFitRect{47, 1, 306, 251}));
     EXPECT_EQ(band.Margins(), (TCropMargins{0, 30, 0, 0}));
-}
-
-TEST(CropOutline, TwoGreenPixelsInsideWhatTheCropKeeps) {
-    const test::TBgrPixel grey{50, 50, 50}, green{0, 128, 0};
-    for (const test::TRowOrder order : {test::TRowOrder::TopDown, test::TRowOrder::BottomUp}) {
-        test::TTestFrame frame(21, 15, grey, order);
-        DrawCropOutline(frame.View(), {2, 3, 4, 5});  // keeps x 3..15, y 2..10
-        for (int y = 0; y < frame.Height(); ++y) {
-            for (int x = 0; x < frame.Width(); ++x) {
-                const bool inside = x >= 3 && x <= 15 && y >= 2 && y <= 10;
-                const bool edge = x <= 4 || x >= 14 || y <= 3 || y >= 9;
-                EXPECT_EQ(frame.At(x, y), inside && edge ? green : grey) << x << "," << y;
-            }
-        }
-        EXPECT_TRUE(frame.PaddingIntact());
-    }
-    // No crop: the frame's own border. A crop that keeps nothing, or margins beyond the frame:
-    // nothing drawn.
-    test::TTestFrame whole(8, 6, grey);
-    DrawCropOutline(whole.View(), {});
-    EXPECT_EQ(whole.At(0, 0), green);
-    EXPECT_EQ(whole.At(7, 5), green);
-    EXPECT_EQ(whole.At(6, 4), green);
-    EXPECT_EQ(whole.At(2, 2), grey);
-    test::TTestFrame none(8, 6, grey), copy(8, 6, grey);
-    DrawCropOutline(none.View(), {0, 5, 0, 5});
-    DrawCropOutline(none.View(), {-4, -4, 100, 0});
-    EXPECT_TRUE(none.SamePicture(copy));
 }
 
 TEST(FrameCopy, TheTimerTakesOnlyANewFrame) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "player/ro_vivera.h"
+#include "qt_pump.h"
 #include "test_media.h"
 
 namespace zarvex {
@@ -78,17 +79,6 @@ TEST(VideoSurfaceWidgetTest, ResizingAndShowingAreTold) {
     surface.SetListener(nullptr);
 }
 
-// Pumps the event loop until done() holds; false after the guard time (a hang, not a timing check).
-bool PumpUntil(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 60'000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 bool Near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
            std::abs(qBlue(a) - qBlue(b)) <= 40;
@@ -123,15 +113,15 @@ TEST(VideoSurfaceWidgetTest, APlayerShowsItsPicturesInTheWidgetAndFollowsItsSize
         return left > 0 ? shown.pixel(left / 2, top + height / 2) == qRgb(0, 0, 0)
                         : shown.pixel(left + width / 2, top / 2) == qRgb(0, 0, 0);
     };
-    EXPECT_TRUE(PumpUntil([&] { return showsBarsIn(67, 0, 266, 200); }));
+    EXPECT_TRUE(testmedia::PumpQtUntil([&] { return showsBarsIn(67, 0, 266, 200); }));
 
     // The widget made square: the paused picture is drawn again to fit it.
     surface.resize(200, 200);
-    EXPECT_TRUE(PumpUntil([&] { return showsBarsIn(0, 25, 200, 150); }));
+    EXPECT_TRUE(testmedia::PumpQtUntil([&] { return showsBarsIn(0, 25, 200, 150); }));
     EXPECT_EQ(player.ScreenWidth(), 200);
 
     player.Stop(true);
-    EXPECT_TRUE(PumpUntil([&] { return Grab(surface).pixel(100, 100) == qRgb(0, 0, 0); }));
+    EXPECT_TRUE(testmedia::PumpQtUntil([&] { return Grab(surface).pixel(100, 100) == qRgb(0, 0, 0); }));
 }
 
 }  // namespace

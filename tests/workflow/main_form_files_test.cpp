@@ -197,12 +197,12 @@ TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
 
     AddThroughButton(main, {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"});
     Items selectedPopup = emptyPopup;
-    // The effects window comes later.
     selectedPopup["Remove"] = selectedPopup["Clear"] = selectedPopup["Start"] = true;
-    selectedPopup["Video Infomation"] = selectedPopup["&Crop"] = selectedPopup["&Trim"] = true;
+    selectedPopup["Video Infomation"] = selectedPopup["&Video Effect && Water Mark"] = true;
+    selectedPopup["&Crop"] = selectedPopup["&Trim"] = true;
     EXPECT_EQ(Opened(main.ListMenu()), selectedPopup);
     const Items selectedEdit{
-        {"&Crop", true},      {"&Trim", true},        {"&Video Effect && Water Mark", false},
+        {"&Crop", true},      {"&Trim", true},        {"&Video Effect && Water Mark", true},
         {"&Check All", true}, {"&Uncheck All", true}, {"&Reverse Check", true},
         {"C&heck", true},     {"U&ncheck", true}};
     EXPECT_EQ(Opened(main.EditMenu()), selectedEdit);
@@ -316,6 +316,22 @@ TEST_F(MainFormFilesTest, DroppedFilesAndFoldersAreAddedLikeChosenOnes) {
     EXPECT_EQ(dialog.Shown(), 1) << "a drop opens no dialog";
 }
 
+// What a file manager passes on the command line (the desktop entry's %F) goes in as a drop does.
+TEST_F(MainFormFilesTest, PathsGivenAtStartAreAddedLikeADrop) {
+    const fs::path clips = folder / "clips";
+    fs::create_directories(clips);
+    for (const char* name : {"b.mkv", "a.MP4", "readme.txt"})
+        std::ofstream(clips / name) << "x";
+    fakeOpener.Broken["/m/notes.avi"] = "Invalid data found when processing input";
+    TfrmMain& main = Open();
+    main.AddPaths({"/m/z.avi", "/m/notes.avi", clips.string()});
+    EXPECT_EQ(Column(main, fcSource),
+              (std::vector<std::string>{"/m/z.avi", (clips / "a.MP4").string(), (clips / "b.mkv").string()}));
+    EXPECT_TRUE(main.StartButton()->isEnabled());
+    EXPECT_EQ(dialog.Shown(), 0);
+    EXPECT_TRUE(messages.Boxes().empty());
+}
+
 // An output folder that cannot be made is replaced by the default one when the files are named;
 // the box then shows the folder they really go to.
 TEST_F(MainFormFilesTest, TheFolderBoxShowsTheFallbackFolderAfterItsWarning) {
@@ -331,5 +347,6 @@ TEST_F(MainFormFilesTest, TheFolderBoxShowsTheFallbackFolderAfterItsWarning) {
     EXPECT_EQ(main.OutputFolderBox()->text().toStdString(), (folder / "home" / "videoconverter").string());
     setenv("HOME", home.c_str(), 1);
 }
+
 }  // namespace
 }  // namespace zarvex

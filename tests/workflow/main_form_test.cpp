@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <filesystem>
 
@@ -18,13 +20,22 @@
 #include "engine/services/ffmpeg_loader.h"
 #include "main_form_fixture.h"
 #include "profiles/catalogue_list.h"
+#include "workflow/guide_form.h"
 
 namespace zarvex {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MainFormTest : public TMainFormFixture {};
+class MainFormTest : public TMainFormFixture {
+protected:
+    static QAction* HelpItem(TfrmMain& main) {
+        for (QAction* menu : main.menuBar()->actions())
+            if (menu->text() == "&Help") return menu->menu()->actions().at(0);
+        ADD_FAILURE() << "no Help menu";
+        return nullptr;
+    }
+};
 
 TEST_F(MainFormTest, FirstShowWithoutSettingsUsesTheDefaults) {
     TfrmMain& main = Open();
@@ -162,6 +173,32 @@ TEST_F(MainFormTest, CloseWithoutAskingSkipsTheQuestion) {
     main.CloseWithoutAsking();
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(messages.Boxes().empty());
+}
+
+TEST_F(MainFormTest, HelpShowsTheShippedGuideUnlessAHelpAddressIsSet) {
+    const fs::path guide = folder / "guide" / "user-guide.md";
+    TfrmMain& main = Open();
+    QAction* help = HelpItem(main);
+    ASSERT_EQ(help->text(), "&Help");
+    help->trigger();
+    ASSERT_EQ(messages.Boxes().size(), 1u);
+    EXPECT_EQ(messages.Boxes()[0].Text, "Cannot open the user guide " + guide.string() + ".");
+    EXPECT_FALSE(main.GuideWindow()->isVisible());
+
+    fs::create_directories(guide.parent_path());
+    std::ofstream(guide) << "# Zarvex guide\n\n## Adding files\n\nPress **Add**.\n";
+    help->trigger();
+    ASSERT_TRUE(main.GuideWindow()->isVisible());
+    EXPECT_FALSE(main.GuideWindow()->isModal());
+    const QString shown = main.GuideWindow()->Browser()->toPlainText();
+    EXPECT_TRUE(shown.contains("Adding files") && shown.contains("Press Add.")) << shown.toStdString();
+    EXPECT_TRUE(desktop.Opened.empty());
+
+    form.reset();
+    WriteSettings("[settings]\nhelpUrl=https://help.example/zarvex\n");
+    HelpItem(Open())->trigger();
+    EXPECT_EQ(desktop.Opened, (std::vector<std::string>{"https://help.example/zarvex"}));
+    EXPECT_EQ(form->GuideWindow(), nullptr);
 }
 
 TEST_F(MainFormTest, LibraryLoadFailureGoesToTheLogAndStartUpGoesOn) {
