@@ -27,8 +27,11 @@ and out-of-range values are refused):
   --save                  also store these choices (and --profile, -o) for the window
 
 Per file:
-  --trim START[,LENGTH]   convert from START for LENGTH (seconds or H:MM:SS.mmm)
-  --crop T,L,B,R          crop margins in source pixels: top, left, bottom, right
+  --trim START[,LENGTH]   convert from START for LENGTH (seconds or H:MM:SS.mmm); a
+                          LENGTH past the end converts to the end, as the Trim
+                          window stores it
+  --crop T,L,B,R          crop margins in source pixels: top, left, bottom, right,
+                          each made even as the Crop window makes it
   --keep-source-size      keep the source size when the frame size cannot be used
                           (otherwise 320x240)
 

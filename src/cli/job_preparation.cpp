@@ -12,8 +12,12 @@
 #include "core/global_object.h"
 #include "core/ini_file.h"
 #include "core/settings_keys.h"
+#include "editing/crop_rules.h"
 #include "editing/paint_settings.h"
+#include "editing/trim_rules.h"
+#include "probe/av_probe.h"
 #include "profiles/catalogue.h"
+#include "profiles/job_builder.h"
 
 namespace zarvex::cli {
 namespace {
@@ -40,19 +44,23 @@ std::string FailureText(const std::exception& failure) {
                                          : failure.what();
 }
 
+// The record the window's trim and crop dialogs would leave for the same choices: the trim through
+// the trim window's rule against the source's length, the crop made even as the crop window makes
+// it. A source that cannot be read keeps the values as typed (the job builder then says why).
 TlvFilesRecord RowFor(const std::string& source, const TCliOptions& options) {
     TlvFilesRecord row;
     row.SourceFile = source;
+    TSourceMedia media;
+    if (options.Trim || options.Crop) {
+        TAVProbe probe;
+        if (probe.LoadFile(source)) media = DescribeSource(probe);
+    }
     if (options.Trim) {
-        row.TrimStart = options.Trim->Start;
-        row.TrimEnd = options.Trim->Length;
+        const TTrimFields trim = CommandLineTrim(options.Trim->Start, options.Trim->Length, media.Duration);
+        row.TrimStart = trim.TrimStart;
+        row.TrimEnd = trim.TrimEnd;
     }
-    if (options.Crop) {
-        row.CropTop = row.CropEditTop = options.Crop->Top;
-        row.CropLeft = row.CropEditLeft = options.Crop->Left;
-        row.CropBottom = row.CropEditBottom = options.Crop->Bottom;
-        row.CropRight = row.CropEditRight = options.Crop->Right;
-    }
+    if (options.Crop) StoreCommandLineCrop(row, *options.Crop, {media.Width, media.Height});
     StoreInRecord(options.Effects, row);
     return row;
 }

@@ -18,6 +18,8 @@ struct TCaptionRule {
 constexpr TCaptionRule kRules[] = {
     {TPathCaption::FileInformation, 45, 40, "  "},
     {TPathCaption::ProgressFile, 50, 44, ""},
+    {TPathCaption::TrimSource, 50, 44, "  "},
+    {TPathCaption::CropSource, 50, 44, "  "},
     {TPathCaption::EffectsTitle, 55, 50, "  "},
 };
 

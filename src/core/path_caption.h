@@ -8,6 +8,8 @@ namespace zarvex {
 enum class TPathCaption {
     FileInformation,  // the file information window's "File Name:"
     ProgressFile,     // the progress window's "File:"
+    TrimSource,       // the trim window's "Source Name:"
+    CropSource,       // the crop window's "Source File:"
     EffectsTitle,     // the effects and watermark window's title, after "Water Mark  "
 };
 

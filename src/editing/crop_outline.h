@@ -3,15 +3,9 @@
 // The crop's outline on an editing dialog's preview (never in a conversion).
 
 #include "editing/bgr_view.h"
+#include "profiles/frame_geometry.h"
 
 namespace zarvex {
-
-struct TCropMargins {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-};
 
 // A solid green (red 0, green 128, blue 0) outline 2 pixels wide around the rectangle with left
 // crop.Left + 1, top crop.Top + 1, right frame width - crop.Right - 2 and bottom frame height -

@@ -58,6 +58,10 @@ void TFileList::SetTrimmedLength(int row, std::int64_t seconds) {
     Changed(row, row);
 }
 
+void TFileList::RecordEdited(int row) {
+    if (Index(row) < rows_.size()) Changed(row, row);
+}
+
 void TFileList::SetProgress(int row, std::string text, std::string tip) {
     TFileRow& target = rows_.at(Index(row));
     target.Progress = std::move(text);

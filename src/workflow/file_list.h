@@ -44,8 +44,10 @@ public:
     bool Empty() const { return rows_.empty(); }
     // Rows are numbered from 0; a number outside the list throws std::out_of_range.
     const TFileRow& Row(int row) const { return rows_.at(Index(row)); }
-    // For the editing dialogs; what they change is not shown, except the trimmed length below.
+    // For the editing dialogs, which call RecordEdited after a change so that the row's tool tip
+    // (its trim and crop) is shown again.
     TlvFilesRecord& Record(int row) { return rows_.at(Index(row)).Record; }
+    void RecordEdited(int row);
 
     // Whether a row's source is exactly this path (letter case counts).
     bool Contains(const std::string& sourceFile) const;

@@ -29,13 +29,11 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const {
         case Qt::CheckStateRole:
             if (index.column() == fcSource) return row.Checked ? Qt::Checked : Qt::Unchecked;
             return {};
-        case Qt::ToolTipRole:
-            // The whole paths, which narrow columns cut; why a file failed.
-            if (index.column() == fcSource) return QString::fromStdString(row.Record.SourceFile);
-            if (index.column() == fcDestination) return QString::fromStdString(row.Record.TargetFile);
-            if (index.column() == fcProgress && !row.ProgressTip.empty())
-                return QString::fromStdString(row.ProgressTip);
-            return {};
+        case Qt::ToolTipRole: {
+            const std::string tip = CellTip(row, index.column());
+            if (tip.empty()) return {};
+            return QString::fromStdString(tip);
+        }
         default:
             return {};
     }

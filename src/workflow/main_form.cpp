@@ -27,6 +27,7 @@
 #include "core/settings_keys.h"
 #include "core/version_text.h"
 #include "core/web_links.h"
+#include "editing/qt_mark_tools.h"
 #include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "profiles/catalogue_list.h"
@@ -38,6 +39,7 @@
 #include "update/update_check.h"
 #include "workflow/application_frame.h"
 #include "workflow/conversion_runner.h"
+#include "workflow/crop_form.h"
 #include "workflow/directory_form.h"
 #include "workflow/engine_source_opener.h"
 #include "workflow/file_info_form.h"
@@ -48,6 +50,7 @@
 #include "workflow/preference_form.h"
 #include "workflow/preview_panel.h"
 #include "workflow/source_dialog.h"
+#include "workflow/trim_form.h"
 #include "workflow/watermark_form.h"
 
 namespace zarvex {
@@ -304,18 +307,7 @@ void TfrmMain::CommandMenuShowing(QMenu* menu) {
         if (item->isSeparator()) continue;
         const auto command = static_cast<TListCommand>(item->data().toInt());
         if (command == TListCommand::Effects) item->setVisible(true);
-        item->setEnabled(CommandAvailable(command) && files_->Allows(command));
-    }
-}
-
-// The trim and crop dialogs come later; until then their items stay disabled.
-bool TfrmMain::CommandAvailable(TListCommand command) const {
-    switch (command) {
-        case TListCommand::Crop:
-        case TListCommand::Trim:
-            return false;
-        default:
-            return true;
+        item->setEnabled(files_->Allows(command));
     }
 }
 
@@ -341,13 +333,51 @@ void TfrmMain::RunCommand(TListCommand command) {
         case TListCommand::VideoInformation:
             ShowFileInfo();
             break;
+        case TListCommand::Trim:
+            ShowTrim();
+            break;
+        case TListCommand::Crop:
+            ShowCrop();
+            break;
         case TListCommand::Effects:
             ShowWaterMark();
             break;
         default:
-            if (CommandAvailable(command)) files_->RunCheckCommand(command);
+            files_->RunCheckCommand(command);
             break;
     }
+}
+
+// The row the editing windows edit: the selected one, or the first when none is selected.
+int TfrmMain::EditedRow() {
+    const int row = files_->SelectedRow();
+    if (row >= 0 || FileList().Empty()) return row;
+    lvFiles_->SelectRow(0);
+    return 0;
+}
+
+TQtMarkTools& TfrmMain::MarkTools() {
+    if (!markTools_) markTools_ = std::make_unique<TQtMarkTools>();
+    return *markTools_;
+}
+
+void TfrmMain::ShowTrim() {
+    const int row = EditedRow();
+    if (row < 0) return;
+    StopPreview();  // one player plays at a time: the main preview gives way first
+    if (!frmTrim_) frmTrim_ = std::make_unique<TfrmTrim>(MarkTools().Tools(), this);
+    frmTrim_->Load(FileList(), row);
+    frmTrim_->exec();
+}
+
+void TfrmMain::ShowCrop() {
+    const int row = EditedRow();
+    if (row < 0) return;
+    StopPreview();
+    frmCrop_.reset();
+    frmCrop_ = std::make_unique<TfrmCrop>(MarkTools().Tools(), this);
+    frmCrop_->Load(FileList(), row);
+    frmCrop_->exec();
 }
 
 void TfrmMain::ShowListMenuBelowEditButton() {

@@ -47,6 +47,9 @@ class TProfilePicker;
 class TfrmPreference;
 class TPreviewPanel;
 class TfrmFileInfo;
+class TfrmTrim;
+class TfrmCrop;
+class TQtMarkTools;
 class TfrmWaterMark;
 class TfrmGuide;
 class TfrmSettings;
@@ -117,6 +120,9 @@ public:
     const TNewsList& News() const { return news_; }
     // Created by the first "Video Infomation".
     TfrmFileInfo* FileInfoWindow() const { return frmFileInfo_; }
+    // "&Trim": created by the first use and kept. "&Crop": made anew at each opening.
+    TfrmTrim* TrimWindow() const { return frmTrim_.get(); }
+    TfrmCrop* CropWindow() const { return frmCrop_.get(); }
     // Made anew by each "&Video Effect && Water Mark"; the last one stays until the next.
     TfrmWaterMark* WaterMarkWindow() const { return frmWaterMark_; }
 
@@ -158,7 +164,6 @@ private:
     void BuildFileList();
     void FillCommandMenu(QMenu* menu, std::span<const TMenuEntry> entries);
     void CommandMenuShowing(QMenu* menu);
-    bool CommandAvailable(TListCommand command) const;
     void RunCommand(TListCommand command);
     void ShowListMenuBelowEditButton();
     void FilesAdded();
@@ -173,6 +178,10 @@ private:
     void BrowseOutputFolder();
     void OpenOutputFolder();
     void ShowFileInfo();
+    int EditedRow();
+    TQtMarkTools& MarkTools();
+    void ShowTrim();
+    void ShowCrop();
     void ShowWaterMark();
     void ShowSettings();
     void StartUpdateCheck();
@@ -194,6 +203,10 @@ private:
     std::unique_ptr<TConversionRunner> runner_;
     TNewsList news_;
     TfrmFileInfo* frmFileInfo_ = nullptr;
+    std::unique_ptr<TQtMarkTools> markTools_;  // the editing windows' text and bitmap marks
+    // Owned here rather than by Qt, so that they go before the mark tools they paint with.
+    std::unique_ptr<TfrmTrim> frmTrim_;
+    std::unique_ptr<TfrmCrop> frmCrop_;
     TfrmWaterMark* frmWaterMark_ = nullptr;
     TfrmGuide* frmGuide_ = nullptr;
     TfrmSettings* frmSettings_ = nullptr;  // created by the first "&Settings"

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
+#include "editing/fit_rect.h"
 #include "engine/services/bgr_image.h"
-#include "workflow/preview_fit.h"
 
 namespace zarvex {
 
@@ -26,7 +26,7 @@ void TPreviewImage::Clear() {
 void TPreviewImage::Draw(const TBgrImage& picture) {
     if (picture.Width() <= 0 || picture.Height() <= 0) return;
     const QImage frame = BgrImageView(picture);
-    const TFitRect fit = FitPreview(picture.Width(), picture.Height(), image_.width(), image_.height());
+    const TFitRect fit = FitRect(picture.Width(), picture.Height(), image_.width(), image_.height());
     image_.fill(Background());
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

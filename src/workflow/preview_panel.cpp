@@ -20,6 +20,7 @@
 #include "engine/services/bgr_image.h"
 #include "player/ro_vivera.h"
 #include "player/video_surface_widget.h"
+#include "workflow/preview_button.h"
 #include "workflow/preview_image.h"
 #include "workflow/seek_bar.h"
 #include "workflow/snapshot.h"
@@ -27,14 +28,6 @@
 namespace zarvex {
 
 namespace {
-
-QToolButton* PreviewButton(QStyle::StandardPixmap icon, const char* hint, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setAutoRaise(true);
-    return button;
-}
 
 // Tells the volume slider's mouse releases, after Qt has moved the value.
 class TReleaseFilter : public QObject {

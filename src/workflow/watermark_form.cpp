@@ -91,7 +91,7 @@ TfrmWaterMark::TfrmWaterMark(TlvFilesRecord& record, TWaterMarkEnvironment envir
     : QDialog(parent),
       record_(record),
       env_(std::move(environment)),
-      crop_{record.CropLeft, record.CropTop, record.CropRight, record.CropBottom},
+      crop_{record.CropTop, record.CropLeft, record.CropBottom, record.CropRight},
       painter_(tools_.Tools()),
       player_(std::make_unique<TROVivera>(env_.Loader ? *env_.Loader : TFFmpegLoader::Instance())) {
     setWindowTitle(QStringLiteral("Watermark"));

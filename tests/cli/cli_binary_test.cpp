@@ -209,7 +209,9 @@ TEST_F(CliBinaryTest, PrintedJobIsTheJobBuildersRecords) {
         TlvFilesRecord row;
         row.SourceFile = Clip(clip);
         row.TrimStart = 500000;
-        row.TrimEnd = 1250000;
+        // 1.25 s from 0.5 s runs past the end of the 1 s wide clip: to the end, as the Trim window
+        // stores such a choice.
+        row.TrimEnd = std::string(clip) == "wide.mp4" ? 0 : 1250000;
         row.CropTop = row.CropBottom = 8;
         row.CropLeft = row.CropRight = 20;
         const TRowJob built = run.Build(row, kIpodH264);

@@ -23,6 +23,10 @@ TEST(PathCaption, EachWindowShortensPastItsOwnLength) {
         {p46, TPathCaption::FileInformation, p46.substr(0, 40) + ".." + ".avi" + "  "},
         {p50, TPathCaption::ProgressFile, p50},
         {p51, TPathCaption::ProgressFile, p51.substr(0, 44) + ".." + ".avi"},
+        {p50, TPathCaption::TrimSource, p50},
+        {p51, TPathCaption::TrimSource, p51.substr(0, 44) + ".." + ".avi" + "  "},
+        {p50, TPathCaption::CropSource, p50},
+        {p51, TPathCaption::CropSource, p51.substr(0, 44) + ".." + ".avi" + "  "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShortPathCaption(c.Path, c.Where), c.Shown) << c.Path.size();

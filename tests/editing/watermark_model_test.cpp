@@ -183,7 +183,7 @@ TEST(WaterMarkModel, SeekTargetAndBitmapNames) {
 TEST(CropOutline, TwoPixelGreenBandAroundTheCrop) {
     for (const TRowOrder order : {TRowOrder::TopDown, TRowOrder::BottomUp}) {
         TTestFrame frame(21, 15, {200, 200, 200}, order);
-        DrawCropOutline(frame.View(), {2, 1, 3, 4});
+        DrawCropOutline(frame.View(), {.Top = 1, .Left = 2, .Bottom = 4, .Right = 3});
         // Rectangle (3, 2) - (16, 9): columns 3..15, rows 2..8.
         const TBgrPixel green{0, 128, 0}, grey{200, 200, 200};
         for (int y = 0; y < frame.Height(); ++y) {
@@ -198,7 +198,7 @@ TEST(CropOutline, TwoPixelGreenBandAroundTheCrop) {
     // Margins that leave nothing draw nothing.
     TTestFrame small(6, 6, {1, 2, 3});
     DrawCropOutline(small.View(), {2, 2, 2, 2});
-    DrawCropOutline(small.View(), {-2000000000, 0, 2000000000, 0});
+    DrawCropOutline(small.View(), {.Top = 0, .Left = -2000000000, .Bottom = 0, .Right = 2000000000});
     EXPECT_TRUE(small.SamePicture(TTestFrame(6, 6, {1, 2, 3})));
 }
 

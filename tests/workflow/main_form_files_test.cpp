@@ -12,17 +12,24 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include "core/ini_file.h"
+#include "core/time_text.h"
+#include "editing_test_support.h"
 #include "engine/component/viroza_vor.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "main_form_fixture.h"
 #include "test_media.h"
+#include "workflow/arrow_spin_box.h"
+#include "workflow/crop_form.h"
 #include "workflow/engine_source_opener.h"
 #include "workflow/file_columns.h"
 #include "workflow/file_list.h"
 #include "workflow/file_list_view.h"
+#include "workflow/trim_form.h"
 
 namespace zarvex {
 namespace {
@@ -190,12 +197,12 @@ TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
 
     AddThroughButton(main, {"/m/a.mp4", "/m/b.mp4", "/m/c.mp4"});
     Items selectedPopup = emptyPopup;
-    // The others come with their windows.
     selectedPopup["Remove"] = selectedPopup["Clear"] = selectedPopup["Start"] = true;
     selectedPopup["Video Infomation"] = selectedPopup["&Video Effect && Water Mark"] = true;
+    selectedPopup["&Crop"] = selectedPopup["&Trim"] = true;
     EXPECT_EQ(Opened(main.ListMenu()), selectedPopup);
     const Items selectedEdit{
-        {"&Crop", false},     {"&Trim", false},       {"&Video Effect && Water Mark", true},
+        {"&Crop", true},      {"&Trim", true},        {"&Video Effect && Water Mark", true},
         {"&Check All", true}, {"&Uncheck All", true}, {"&Reverse Check", true},
         {"C&heck", true},     {"U&ncheck", true}};
     EXPECT_EQ(Opened(main.EditMenu()), selectedEdit);
@@ -212,6 +219,60 @@ TEST_F(MainFormFilesTest, MenusOfferRowCommandsOnlyForASelectedRow) {
     for (const auto& [caption, enabled] : Opened(main.EditMenu()))
         EXPECT_FALSE(enabled) << caption;
     EXPECT_TRUE(Item(main.EditMenu(), "&Video Effect && Water Mark")->isVisible());
+}
+
+// Works a modal window once it shows (its player pumps events before it does); a window that never
+// shows fails the test, and whatever runs modally then is closed so that nothing waits for ever.
+void WhenShown(const std::function<QWidget*()>& window, const std::function<void()>& work, int tries = 600) {
+    QTimer::singleShot(50, [=] {
+        QWidget* shown = window();
+        if (shown && shown->isVisible()) return work();
+        if (tries > 0) return WhenShown(window, work, tries - 1);
+        ADD_FAILURE() << "the editing window is not showing";
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+}
+
+TEST_F(MainFormFilesTest, TrimAndCropEditTheRowAndItsToolTipShowsWhatTheySet) {
+    test::TQtHandOverScope handOver;
+    testmedia::TTempFolder media;
+    const std::string clip = testmedia::MakeBarsAndTone(media.Path("bars.mp4"));  // 320 x 240, 2 s
+    TfrmMain& main = Open();
+    AddThroughButton(main, {clip});
+    main.FileListView()->clearSelection();
+    const auto tip = [&](int column) {
+        return main.FileListView()->model()->index(0, column).data(Qt::ToolTipRole).toString().toStdString();
+    };
+    EXPECT_EQ(tip(fcTrimmedLength), "");
+
+    // Modal: the window is worked once it runs.
+    WhenShown([&] { return main.TrimWindow(); },
+              [&] {
+                  TfrmTrim* trim = main.TrimWindow();
+                  EXPECT_TRUE(test::WaitUntil([&] { return trim->Player().CurrentPosition() > 300'000; }));
+                  trim->PauseButton()->click();
+                  trim->SetStartButton()->click();
+                  trim->OkButton()->click();
+              });
+    Item(main.EditMenu(), "&Trim")->trigger();
+    EXPECT_EQ(main.FileListView()->SelectedRow(), 0) << "none selected: the first row";
+    const std::int64_t start = main.FileList().Record(0).TrimStart;
+    EXPECT_GT(start, 300'000);
+    EXPECT_EQ(tip(fcTrimmedLength), "Trim: from " + TimeTextMs(start) + ", " +
+                                        std::to_string(main.FileList().Row(0).TrimmedSeconds) + " s kept");
+
+    WhenShown([&] { return main.CropWindow(); },
+              [&] {
+                  TfrmCrop* crop = main.CropWindow();
+                  crop->UpBox()->stepBy(10);
+                  crop->OkButton()->click();
+              });
+    Item(main.ListMenu(), "&Crop")->trigger();
+    // 10 of the picture's 251 preview lines of 240: even(Round(9.56)) = 10.
+    EXPECT_EQ(main.FileList().Record(0).CropTop, 10);
+    EXPECT_NE(tip(fcSource).find(clip + "\nTrim: from "), std::string::npos) << tip(fcSource);
+    EXPECT_NE(tip(fcSource).find("\nCrop: top 10, left 0, bottom 0, right 0 pixels"), std::string::npos)
+        << tip(fcSource);
 }
 
 TEST_F(MainFormFilesTest, TheEditButtonAndARightClickOpenThePopUpMenu) {

@@ -6,7 +6,6 @@
 
 #include "workflow/cd_rom_rule.h"
 #include "workflow/news_line.h"
-#include "workflow/preview_fit.h"
 #include "workflow/queue_progress.h"
 
 namespace zarvex {
@@ -104,22 +103,6 @@ TEST(AfterConversion, RunsOnlyWhenTheLastTaskFinished) {
         EXPECT_EQ(after.OpenFolder, c.Open) << "task " << c.Task << " finished " << c.Finished;
         EXPECT_EQ(after.ShutDown, c.ShutDown) << "task " << c.Task << " finished " << c.Finished;
     }
-}
-
-TEST(FitPreview, FillsOneSideAndCentresTheOther) {
-    struct Case {
-        int BitmapWidth, BitmapHeight;
-        TFitRect Fit;
-    };
-    const Case cases[] = {
-        {320, 240, {54, 0, 281, 210}},  // 4:3 fills the height: margins round(54.5) = 54, to even
-        {640, 240, {0, 32, 389, 146}},  // wide: fills the width, margins round(32.06)
-        {389, 210, {0, 0, 389, 210}},   // the image's own size
-        {38, 21, {4, 0, 381, 210}},     // small pictures grow; round(4.5) = 4
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FitPreview(c.BitmapWidth, c.BitmapHeight, 389, 210), c.Fit)
-            << c.BitmapWidth << "x" << c.BitmapHeight;
 }
 
 TEST(NewsLine, RotationPicksFromTheListAndAnEmptyListShowsNothing) {

@@ -1,10 +1,11 @@
-#include "workflow/preview_fit.h"
+#include "editing/fit_rect.h"
 
 #include <cmath>
 
 namespace zarvex {
 
-TFitRect FitPreview(int bitmapWidth, int bitmapHeight, int imageWidth, int imageHeight) {
+TFitRect FitRect(int bitmapWidth, int bitmapHeight, int imageWidth, int imageHeight) {
+    if (bitmapWidth <= 0 || bitmapHeight <= 0 || imageWidth <= 0 || imageHeight <= 0) return {};
     const double a = static_cast<double>(bitmapWidth) / imageWidth;
     const double b = static_cast<double>(bitmapHeight) / imageHeight;
     if (a >= b) {
