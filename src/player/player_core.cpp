@@ -147,6 +147,8 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
         ReportError("libav or libsdl not loaded.", TErrorReport::LogAndStore);
         return false;
     }
+    // Asked again by a call run while this player opens a file: that opening goes on.
+    if (opening_) return false;
     Stop(true);
     if (owner_.DisableDisplay()) owner_.SetDisableVideo(true);
     TPlaybackSettings settings;
@@ -167,8 +169,16 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
         return false;
     }
     positions_.Reset();
-    if (!engine_->Open(OnMainThread())) {
+    opening_ = true;
+    stoppedWhileOpening_ = false;
+    const bool opened = engine_->Open(OnMainThread());
+    opening_ = false;
+    if (!opened || stoppedWhileOpening_) {
         engine_.reset();
+        if (opened) {
+            std::lock_guard guard(errorLock_);
+            lastError_ = fileName + ": stopped while opening.";
+        }
         return false;
     }
     fileName_ = fileName;
@@ -221,6 +231,10 @@ bool TPlayerCore::Open(const std::string& fileName, IVideoSurface* surface, bool
 
 void TPlayerCore::Stop(bool wait) {
     const bool pump = OnMainThread();
+    if (pump && opening_) {
+        stoppedWhileOpening_ = true;
+        return;
+    }
     // Resumed first, so that no thread stays parked.
     if (IsOpen()) {
         if (engine_->Paused()) engine_->TogglePause(pump);

@@ -102,6 +102,10 @@ private:
     TAVProbe probe_;
     // Created and freed on the main thread only.
     std::unique_ptr<TPlaybackEngine> engine_;
+    // The main thread runs waiting calls while a file opens; a Stop among them must not free the
+    // engine under the opening, which ends the file itself when it returns.
+    bool opening_ = false;
+    bool stoppedWhileOpening_ = false;
     std::string fileName_;
     IVideoSurface* surface_ = nullptr;
     mutable std::mutex errorLock_;

@@ -172,6 +172,33 @@ TEST_F(PlayerPlaybackTest, NothingIsDeliveredOnceStopOrDestructionBegan) {
     EXPECT_FALSE(SdlAudioRunning());
 }
 
+TEST_F(PlayerPlaybackTest, AStopRunWhileAFileOpensEndsThatOpeningSafely) {
+    // A window closed by a timer while its player opens a file: the main thread runs the waiting
+    // Stop inside Open's wait. Repeated, since the call may also land before or after the opening.
+    TMainThreadScope main;
+    for (int round = 0; round < 10; ++round) {
+        TROVivera player;
+        std::atomic<bool> opened{false};
+        std::atomic<bool> closerDone{false};
+        std::thread closer([&] {
+            while (!opened)
+                RunInMainThread([&] { player.Stop(true); });
+            closerDone = true;
+        });
+        while (main.Main->Waiting() == 0)
+            std::this_thread::sleep_for(1ms);
+        const bool result = player.Open(Media().Tone, nullptr, false);
+        opened = true;
+        while (!closerDone)
+            main.Main->ProcessPendingMessages();
+        closer.join();
+        if (!result) EXPECT_NE(player.LastError().find("stopped while opening"), std::string::npos) << round;
+        player.Stop(true);
+        EXPECT_EQ(player.State(), psStop) << round;
+    }
+    EXPECT_FALSE(SdlAudioRunning());
+}
+
 TEST_F(PlayerPlaybackTest, PauseResumeAndSeek) {
     TROVivera player;
     TPlayerRecorder recorder(player);
