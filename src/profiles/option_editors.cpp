@@ -152,6 +152,8 @@ void TOptionEditors::Build() {
         }
         combo->setPalette(palette);
         connect(combo, &QComboBox::activated, this, Guarded([this, editor](int) { Picked(editor); }));
+        connect(combo, &QComboBox::currentTextChanged, combo,
+                [combo](const QString& text) { combo->setToolTip(text); });
         if (!EditorInfo(editor).Typed) continue;
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
@@ -187,6 +189,9 @@ void TOptionEditors::Show(const TPanelView& view) {
                 combo->addItem(Q(entry));
         }
         combo->setMaxVisibleItems(std::max(1, combo->count()));
+        // The designed boxes are narrow for some entries ("stereo 2 channels"): the open list is as
+        // wide as its longest entry, and the box's tip shows its whole text.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 2 * combo->view()->frameWidth());
         ShowChoice(editor, shown.Choice);
         combo->setEnabled(shown.Enabled);
     }
@@ -198,10 +203,11 @@ void TOptionEditors::ShowChoice(E editor, const TEditorChoice& choice) {
     const QSignalBlocker quietText(combo->lineEdit());
     if (choice.Index >= 0 && choice.Index < combo->count()) {
         combo->setCurrentIndex(choice.Index);
-        return;
+    } else {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable()) combo->setEditText(Q(choice.Text));
     }
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable()) combo->setEditText(Q(choice.Text));
+    combo->setToolTip(combo->currentText());
 }
 
 TEditorChoice TOptionEditors::Held(E editor) const {

@@ -2,6 +2,8 @@
 // action stores and which job follows, and the refusals.
 #include "profiles/option_editors.h"
 
+#include <QAbstractItemView>
+
 #include <functional>
 
 #include "option_editors_fixture.h"
@@ -66,6 +68,12 @@ TEST_F(OptionEditorsTest, EveryShippedProfileListsItsEntriesWithThePreselectedOn
             if (!entries.isEmpty()) {
                 EXPECT_EQ(combo->currentIndex(), preselected);
                 EXPECT_EQ(combo->currentText(), entries[preselected]);
+                // A box too narrow for its text still tells it, and its list shows every entry whole.
+                EXPECT_EQ(combo->toolTip(), entries[preselected]);
+                for (const QString& entry : entries)
+                    EXPECT_GE(combo->view()->minimumWidth(),
+                              combo->view()->fontMetrics().horizontalAdvance(entry))
+                        << entry.toStdString();
             }
         }
     }
