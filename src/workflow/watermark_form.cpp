@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +29,7 @@
 #include "player/video_surface_widget.h"
 #include "workflow/arrow_spin_box.h"
 #include "workflow/named_widget.h"
+#include "workflow/seek_bar.h"
 
 namespace zarvex {
 
@@ -269,14 +269,13 @@ QWidget* TfrmWaterMark::BuildPreview() {
     spdBtnPause_->setText(QStringLiteral("||"));
     spdBtnPlay_->setEnabled(false);
     spdBtnPause_->setEnabled(false);
-    trcPreview_ = Named(new QSlider(Qt::Horizontal, group), "trcPreview");
+    trcPreview_ = Named(new TSeekBar(group), "trcPreview");
     trcPreview_->setEnabled(false);
-    trcPreview_->installEventFilter(this);
     lblPTS_ = Named(new QLabel(QStringLiteral("Play Time"), group), "lblPTS");
     lblLength_ = Named(new QLabel(QStringLiteral("Length"), group), "lblLength");
     connect(spdBtnPlay_, &QToolButton::clicked, this, Guarded([this](bool) { Play(); }));
     connect(spdBtnPause_, &QToolButton::clicked, this, Guarded([this](bool) { Pause(); }));
-    connect(trcPreview_, &QSlider::sliderReleased, this, Guarded([this] { SeekToBar(); }));
+    connect(trcPreview_, &TSeekBar::SeekRequested, this, Guarded([this](int) { SeekToBar(); }));
 
     auto* controls = new QHBoxLayout();
     controls->addWidget(spdBtnPlay_);
@@ -465,14 +464,6 @@ void TfrmWaterMark::StateChanged(int state) {
     spdBtnPlay_->setEnabled(true);
     spdBtnPause_->setEnabled(false);
     painter_.FreeImage();
-}
-
-bool TfrmWaterMark::eventFilter(QObject* watched, QEvent* event) {
-    // A click on the bar: the value is read once Qt has moved the slider for it.
-    if (watched == trcPreview_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        QTimer::singleShot(0, this, Guarded([this] { SeekToBar(); }));
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmWaterMark::SeekToBar() {

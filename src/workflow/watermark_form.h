@@ -26,6 +26,7 @@ class QToolButton;
 namespace zarvex {
 
 class TArrowSpinBox;
+class TSeekBar;
 class TFFmpegLoader;
 class TROVivera;
 class TVideoSurfaceWidget;
@@ -61,7 +62,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* BuildTextPage();
@@ -109,7 +109,7 @@ private:
     QCheckBox *chkProcessText_, *chkProcessImage_;
     TVideoSurfaceWidget* imgPreview_;
     QToolButton *spdBtnPlay_, *spdBtnPause_;
-    QSlider* trcPreview_;
+    TSeekBar* trcPreview_;
     QLabel *lblPTS_, *lblLength_;
     // Last: destroyed first, so no hook call outlives what it paints with.
     std::unique_ptr<TROVivera> player_;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "editing_test_support.h"
 #include "engine/services/bgr_image.h"
 #include "main_form_fixture.h"
 #include "player/ro_vivera.h"
@@ -56,6 +57,8 @@ TlvFilesRecord RecordWithMarks(const std::string& source) {
 
 class WaterMarkFormTest : public testing::Test {
 protected:
+    // The player's events reach the window on the main thread, as in the program.
+    test::TQtHandOverScope handOver_;
     std::vector<std::string> log_;
     TWaterMarkEnvironment Environment() {
         return {nullptr, "", [this](const std::string& line) { log_.push_back(line); }, {}};
@@ -239,7 +242,10 @@ TEST_F(WaterMarkFormTest, AtTheEndThePreviewGoesBackToTheStartPaused) {
     EXPECT_EQ(record.Brightness, 255);
 }
 
-class WaterMarkCommandTest : public TMainFormFixture {};
+class WaterMarkCommandTest : public TMainFormFixture {
+protected:
+    test::TQtHandOverScope handOver_;
+};
 
 TEST_F(WaterMarkCommandTest, TheMenuCommandOpensTheWindowOnTheSelectedRow) {
     WriteSettings("[settings]\nOutPutDir=" + (folder / "out").string() + "\n");
