@@ -242,10 +242,7 @@ TEST_F(WaterMarkFormTest, AtTheEndThePreviewGoesBackToTheStartPaused) {
     EXPECT_EQ(record.Brightness, 255);
 }
 
-class WaterMarkCommandTest : public TMainFormFixture {
-protected:
-    test::TQtHandOverScope handOver_;
-};
+class WaterMarkCommandTest : public TMainFormFixture {};
 
 TEST_F(WaterMarkCommandTest, TheMenuCommandOpensTheWindowOnTheSelectedRow) {
     WriteSettings("[settings]\nOutPutDir=" + (folder / "out").string() + "\n");
