@@ -18,8 +18,6 @@
 namespace zarvex {
 namespace {
 
-using test::WaitUntil;
-
 class CropFormTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -72,7 +70,7 @@ TEST_F(CropFormTest, ArrowsSetMarginsThatOkStoresInEvenSourcePixels) {
     EXPECT_EQ(form->Tracker()->geometry(), QRect(37, 11, 316, 241));
 
     // The painted frames reach the preview through the timer.
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PumpQtUntil([&] {
         form->RepaintPreview();
         return form->PreviewImage()->Image().pixelColor(100, 100) != TPreviewImage::Background();
     }));

@@ -33,12 +33,12 @@ TEST(EditedConversion, TheTrimAndCropOfTheWindowsReachTheOutput) {
     TfrmTrim trim(tools.Tools());
     trim.Load(list, 0);
     trim.show();
-    ASSERT_TRUE(test::WaitUntil([&] { return trim.Player().CurrentPosition() > 300'000; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return trim.Player().CurrentPosition() > 300'000; }));
     QTest::mouseClick(trim.PauseButton(), Qt::LeftButton);
     QTest::mouseClick(trim.SetStartButton(), Qt::LeftButton);
     QTest::mouseClick(trim.PlayButton(), Qt::LeftButton);
     const std::int64_t start = trim.Range().Start;
-    ASSERT_TRUE(test::WaitUntil([&] { return trim.Player().CurrentPosition() > start + 1'000'000; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return trim.Player().CurrentPosition() > start + 1'000'000; }));
     QTest::mouseClick(trim.PauseButton(), Qt::LeftButton);
     QTest::mouseClick(trim.SetEndButton(), Qt::LeftButton);
     const std::int64_t kept = trim.Range().End - start;

@@ -3,14 +3,12 @@
 // For the trim and crop windows' tests: waiting on the main thread while the player's events come
 // in, clips of a chosen size, and a file list holding one of them.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <functional>
 #include <string>
 
 #include "app/qt_main_thread.h"
 #include "engine/services/main_thread.h"
+#include "qt_pump.h"
 #include "test_media.h"
 #include "workflow/file_list.h"
 
@@ -25,29 +23,6 @@ public:
     TQtHandOverScope(const TQtHandOverScope&) = delete;
     TQtHandOverScope& operator=(const TQtHandOverScope&) = delete;
 };
-
-// Runs the main thread's events until done() holds; false after a minute (a fault, not a slow
-// machine).
-inline bool WaitUntil(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60'000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// Runs the main thread's events for a while (nothing is asserted about how long anything takes).
-inline void RunEventsFor(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
 
 // The colour bars and tone at a size, for a number of seconds.
 inline std::string MakeBars(const std::string& path, int width, int height, double seconds) {

@@ -249,7 +249,7 @@ TEST_F(MainFormFilesTest, TrimAndCropEditTheRowAndItsToolTipShowsWhatTheySet) {
     WhenShown([&] { return main.TrimWindow(); },
               [&] {
                   TfrmTrim* trim = main.TrimWindow();
-                  EXPECT_TRUE(test::WaitUntil([&] { return trim->Player().CurrentPosition() > 300'000; }));
+                  EXPECT_TRUE(PumpQtUntil([&] { return trim->Player().CurrentPosition() > 300'000; }));
                   trim->PauseButton()->click();
                   trim->SetStartButton()->click();
                   trim->OkButton()->click();

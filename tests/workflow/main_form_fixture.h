@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QThread>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,22 +19,12 @@
 #include "core/message_box.h"
 #include "core/shut_down.h"
 #include "fake_source_opener.h"
+#include "qt_pump.h"
 #include "workflow/folder_chooser.h"
 #include "workflow/main_form.h"
 #include "workflow/source_dialog.h"
 
 namespace zarvex {
-
-// Pumps the event loop until the condition holds; false after a generous deadline.
-inline bool WaitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // Answers "Brows" from a script: each call takes the next folder ("" is a cancel).
 class TScriptedFolderChooser : public IFolderChooser {

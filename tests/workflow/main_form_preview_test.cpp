@@ -151,7 +151,7 @@ protected:
         Add(main, {clip});
         TPreviewPanel& p = *main.Preview();
         Click(p.PlayButton());
-        EXPECT_TRUE(WaitUntil([&] { return p.Player().Statistics().Shown > 0; }));
+        EXPECT_TRUE(PumpQtUntil([&] { return p.Player().Statistics().Shown > 0; }));
         Click(p.PauseButton());
         return p;
     }
@@ -177,16 +177,16 @@ TEST_F(MainFormPreviewTest, ButtonsAndLabelsThroughPlayPausePlayStopAndTheEndOfT
     EXPECT_NE(Log(main).find("bars.mp4"), std::string::npos) << "the file's description";
     EXPECT_TRUE(p.SeekBar()->ThumbVisible());
     EXPECT_EQ(p.SeekBar()->maximum(), p.SeekBar()->width());
-    ASSERT_TRUE(WaitUntil([&] { return p.TimeLabel()->text() != "00:00:00"; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return p.TimeLabel()->text() != "00:00:00"; }));
     EXPECT_EQ(p.TimeLabel()->text().size(), 12) << "hh:mm:ss.mmm";
 
     Click(p.PauseButton());
     EXPECT_EQ(Shown(p), kPaused);
     EXPECT_TRUE(p.State().Paused());
-    EXPECT_TRUE(WaitUntil([&] { return p.Player().State() == psPause; }));
+    EXPECT_TRUE(PumpQtUntil([&] { return p.Player().State() == psPause; }));
     Click(p.PlayButton());
     EXPECT_EQ(Shown(p), kPlaying);
-    EXPECT_TRUE(WaitUntil([&] { return p.Player().State() == psResume; }));
+    EXPECT_TRUE(PumpQtUntil([&] { return p.Player().State() == psResume; }));
     EXPECT_EQ(Count(Log(main), "duration: "), 1u) << "resumed, not opened again";
 
     Click(p.StopButton());
@@ -195,7 +195,7 @@ TEST_F(MainFormPreviewTest, ButtonsAndLabelsThroughPlayPausePlayStopAndTheEndOfT
 
     // Played to its end: rewound, paused, shown as stopped; Play opens the file again.
     Click(p.PlayButton());
-    ASSERT_TRUE(WaitUntil([&] { return p.State().Stopped(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return p.State().Stopped(); }));
     ExpectStopped(p);
     EXPECT_EQ(p.Player().State(), psPause);
     Click(p.PlayButton());
@@ -217,11 +217,11 @@ TEST_F(MainFormPreviewTest, AReleaseOverTheSeekBarSeeksToItsShareOfTheLength) {
 
     // A click at three quarters of the bar: 6 of the 8 seconds, once.
     QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() * 3 / 4, bar.height() / 2));
-    ASSERT_TRUE(WaitUntil([&] { return !positions.empty(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return !positions.empty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(positions.size(), 1u);
     Click(p.PlayButton());
-    ASSERT_TRUE(WaitUntil([&] { return p.Player().CurrentPosition() >= 4'000'000; }))
+    ASSERT_TRUE(PumpQtUntil([&] { return p.Player().CurrentPosition() >= 4'000'000; }))
         << p.Player().CurrentPosition();
     EXPECT_EQ(Shown(p), kPlaying);
     Click(p.StopButton());
@@ -443,7 +443,7 @@ TEST_F(MainFormPreviewTest, ConversionStopsThePreviewRunsAtThePriorityAndSavesIt
     EXPECT_FALSE(fs::exists(Snaps()));
 
     const QImage& shown = window->PreviewImage()->Image();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(PumpQtUntil([&] {
         return shown.pixelColor(shown.width() / 2, shown.height() / 2) != TPreviewImage::Background();
     }));
     Click(window->PauseButton());
@@ -464,7 +464,7 @@ TEST_F(MainFormPreviewTest, ConversionStopsThePreviewRunsAtThePriorityAndSavesIt
     EXPECT_TRUE(desktop.Opened.empty()) << "the progress window's snapshot opens no folder";
 
     Click(window->CancelButton());
-    ASSERT_TRUE(WaitUntil([&] { return !main.Runner().Running(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return !main.Runner().Running(); }));
 }
 
 }  // namespace

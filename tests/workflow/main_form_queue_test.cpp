@@ -61,7 +61,7 @@ protected:
     void Convert(TfrmMain& main) {
         QTest::mouseClick(main.StartButton(), Qt::LeftButton);
         ASSERT_TRUE(main.Runner().Running());
-        ASSERT_TRUE(WaitUntil([&] { return !main.Runner().Running(); }));
+        ASSERT_TRUE(PumpQtUntil([&] { return !main.Runner().Running(); }));
     }
     std::vector<std::string> ProgressCells(TfrmMain& main) {
         std::vector<std::string> cells;
@@ -104,7 +104,7 @@ TEST_F(MainFormQueueTest, ConvertsTheCheckedRowsWithEachProfileAndOpensTheFolder
         EXPECT_FALSE(main.AddButton()->isEnabled());
         EXPECT_TRUE(window->OpenFolderBox()->isChecked());
         window->ShutDownBox()->setChecked(c.ShutDownBox);
-        ASSERT_TRUE(WaitUntil([&] { return !main.Runner().Running(); }));
+        ASSERT_TRUE(PumpQtUntil([&] { return !main.Runner().Running(); }));
 
         EXPECT_EQ(ProgressCells(main), (std::vector<std::string>{"100%", "", "100%"}));
         EXPECT_EQ(window->Value(TfrmProgress::vProgress)->text(), QStringLiteral("[2/2]"));
@@ -224,7 +224,7 @@ TEST_F(MainFormQueueTest, PauseAndResumeSwapTheirButtonsAndTheRunGoesOn) {
     EXPECT_TRUE(window->PauseButton()->isEnabled());
     EXPECT_FALSE(window->ResumeButton()->isEnabled());
 
-    ASSERT_TRUE(WaitUntil([&] { return !main.Runner().Running(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return !main.Runner().Running(); }));
     EXPECT_EQ(main.FileList().Row(0).Progress, "100%");
     ExpectIdle(main);
 }
@@ -243,7 +243,7 @@ TEST_F(MainFormQueueTest, CancelStopsTheTasksClosesTheWindowAndReenablesTheButto
 
     QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return !main.Runner().Running(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return !main.Runner().Running(); }));
     ExpectIdle(main);
     EXPECT_NE(main.FileList().Row(1).Progress, "100%");
     EXPECT_FALSE(fs::exists(Out() / "second_(new).avi")) << "the second task never ran";

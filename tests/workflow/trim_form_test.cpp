@@ -21,8 +21,6 @@
 namespace zarvex {
 namespace {
 
-using test::WaitUntil;
-
 class TrimFormTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -36,7 +34,7 @@ protected:
 
     // Plays until the player has reported a position past at, then pauses.
     void PauseAfter(std::int64_t at) {
-        EXPECT_TRUE(WaitUntil([&] { return form.Player().CurrentPosition() > at; })) << "position " << at;
+        EXPECT_TRUE(PumpQtUntil([&] { return form.Player().CurrentPosition() > at; })) << "position " << at;
         QTest::mouseClick(form.PauseButton(), Qt::LeftButton);
     }
 
@@ -126,7 +124,7 @@ TEST_F(TrimFormTest, ReleasingTheSeekBarSeeksThere) {
     TFileList list = test::ListOf(longer);
     form.Load(list, 0);
     form.show();
-    ASSERT_TRUE(WaitUntil([&] { return form.Player().CurrentPosition() > 0; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return form.Player().CurrentPosition() > 0; }));
     QTest::mouseClick(form.PauseButton(), Qt::LeftButton);
     // A click on the groove's last quarter: the thumb jumps there, the player follows at release.
     TSelectionSlider& bar = *form.SeekBar();
@@ -135,7 +133,7 @@ TEST_F(TrimFormTest, ReleasingTheSeekBarSeeksThere) {
     EXPECT_GT(target, 6'000'000);
     // The paused player shows the picture sought: its first bar has that second's colour.
     const int second = static_cast<int>(target / 1'000'000);
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(PumpQtUntil([&] {
         const TBgrImage& frame = form.Player().CurrentFrame();
         if (frame.Width() < 160) return false;
         const std::uint8_t* pixel = frame.Row(60) + 3 * 10;
@@ -150,19 +148,19 @@ TEST_F(TrimFormTest, PaintingStopsAtTheEndUntilPlay) {
     TFileList list = test::ListOf(*clip_);
     form.Load(list, 0);
     form.show();
-    ASSERT_TRUE(WaitUntil([&] { return form.Preview().Suspended(); }));
+    ASSERT_TRUE(PumpQtUntil([&] { return form.Preview().Suspended(); }));
     EXPECT_TRUE(form.PlayButton()->isEnabled());
     EXPECT_FALSE(form.PauseButton()->isEnabled());
     EXPECT_FALSE(form.SeekBar()->isEnabled());
     EXPECT_FALSE(form.SeekBar()->HasSelection());
-    ASSERT_TRUE(WaitUntil([&] { return form.Player().State() == psPause; }));
+    ASSERT_TRUE(PumpQtUntil([&] { return form.Player().State() == psPause; }));
     const int painted = form.Preview().PaintedFrames();
     EXPECT_GT(painted, 0);
-    test::RunEventsFor(300);  // the rewind shows a picture: not painted
+    RunEventsFor(300);  // the rewind shows a picture: not painted
     EXPECT_EQ(form.Preview().PaintedFrames(), painted);
 
     QTest::mouseClick(form.PlayButton(), Qt::LeftButton);
-    EXPECT_TRUE(WaitUntil([&] { return form.Preview().PaintedFrames() > painted; }));
+    EXPECT_TRUE(PumpQtUntil([&] { return form.Preview().PaintedFrames() > painted; }));
     form.reject();
 }
 
