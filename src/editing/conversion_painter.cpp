@@ -8,7 +8,7 @@ void TConversionPainter::SetTask(int task, TPaintSettings settings) {
     if (task < 0) return;
     const std::lock_guard guard(lock_);
     if (tasks_.size() <= static_cast<std::size_t>(task)) tasks_.resize(task + 1);
-    tasks_[task] = std::move(settings);
+    tasks_[task] = std::make_shared<const TPaintSettings>(std::move(settings));
 }
 
 void TConversionPainter::ClearTasks() {
@@ -17,7 +17,7 @@ void TConversionPainter::ClearTasks() {
 }
 
 void TConversionPainter::Paint(THookInfo& info) const {
-    std::optional<TPaintSettings> settings;
+    std::shared_ptr<const TPaintSettings> settings;
     {
         const std::lock_guard guard(lock_);
         if (info.TaskIndex >= 0 && static_cast<std::size_t>(info.TaskIndex) < tasks_.size())

@@ -10,8 +10,8 @@
 // The values are copied when the task is set, so the worker never reads a record that the main
 // thread owns.
 
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "editing/mark_tools.h"
@@ -36,7 +36,8 @@ public:
 private:
     TMarkTools tools_;
     mutable std::mutex lock_;
-    std::vector<std::optional<TPaintSettings>> tasks_;
+    // Shared, so a frame takes its task's values without copying them.
+    std::vector<std::shared_ptr<const TPaintSettings>> tasks_;
 };
 
 }  // namespace zarvex
