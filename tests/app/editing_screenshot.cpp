@@ -12,25 +12,12 @@
 #include "app/themes.h"
 #include "editing/qt_mark_tools.h"
 #include "media_reading.h"
+#include "screenshot.h"
 #include "test_media.h"
 #include "workflow/arrow_spin_box.h"
 #include "workflow/crop_form.h"
 #include "workflow/file_list.h"
 #include "workflow/trim_form.h"
-
-namespace {
-
-bool Save(QWidget& window, const std::filesystem::path& file) {
-    const QString picture = QString::fromStdString(file.string());
-    if (!window.grab().save(picture)) {
-        std::cerr << "cannot write " << picture.toStdString() << "\n";
-        return false;
-    }
-    std::cout << picture.toStdString() << "\n";
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace zarvex;
@@ -75,7 +62,7 @@ int main(int argc, char** argv) {
     trim.show();
     if (!QTest::qWaitForWindowExposed(&trim)) return 1;
     QTest::qWait(1500);
-    const bool trimSaved = Save(trim, output / "trim-window.png");
+    const bool trimSaved = testmedia::SaveScreenshot(trim, output / "trim-window.png");
     trim.reject();
 
     TfrmCrop crop(tools.Tools());
@@ -83,7 +70,7 @@ int main(int argc, char** argv) {
     crop.show();
     if (!QTest::qWaitForWindowExposed(&crop)) return 1;
     QTest::qWait(1500);
-    const bool cropSaved = Save(crop, output / "crop-window.png");
+    const bool cropSaved = testmedia::SaveScreenshot(crop, output / "crop-window.png");
     crop.reject();
 
     std::filesystem::remove_all(media);

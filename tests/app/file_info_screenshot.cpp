@@ -11,6 +11,7 @@
 #include "app/themes.h"
 #include "engine/services/ffmpeg_loader.h"
 #include "media_reading.h"
+#include "screenshot.h"
 #include "test_media.h"
 #include "workflow/file_info_form.h"
 
@@ -47,12 +48,7 @@ int main(int argc, char** argv) {
         window.ShowFile(shot.File);
         if (!QTest::qWaitForWindowExposed(&window)) return 1;
         QTest::qWait(300);  // the window manager-less server draws at its own pace
-        const QString picture = QString::fromStdString((output / shot.Picture).string());
-        if (!window.grab().save(picture)) {
-            std::cerr << "cannot write " << picture.toStdString() << "\n";
-            return 1;
-        }
-        std::cout << picture.toStdString() << "\n";
+        if (!testmedia::SaveScreenshot(window, output / shot.Picture)) return 1;
         window.accept();
     }
     std::filesystem::remove_all(media);

@@ -18,6 +18,7 @@
 #include "core/shut_down.h"
 #include "media_reading.h"
 #include "profiles/settings_form.h"
+#include "screenshot.h"
 #include "test_media.h"
 #include "workflow/main_form.h"
 #include "workflow/source_dialog.h"
@@ -26,12 +27,7 @@ namespace {
 
 bool Save(QWidget& window, const std::filesystem::path& picture) {
     QTest::qWait(300);  // the window manager-less server draws at its own pace
-    if (!window.grab().save(QString::fromStdString(picture.string()))) {
-        std::cerr << "cannot write " << picture << "\n";
-        return false;
-    }
-    std::cout << picture.string() << "\n";
-    return true;
+    return zarvex::testmedia::SaveScreenshot(window, picture);
 }
 
 }  // namespace

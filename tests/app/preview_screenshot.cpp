@@ -17,25 +17,12 @@
 #include "core/message_box.h"
 #include "core/shut_down.h"
 #include "player/ro_vivera.h"
+#include "screenshot.h"
 #include "test_media.h"
 #include "workflow/main_form.h"
 #include "workflow/preference_form.h"
 #include "workflow/preview_panel.h"
 #include "workflow/source_dialog.h"
-
-namespace {
-
-bool Save(QWidget& window, const std::filesystem::path& file) {
-    const QString picture = QString::fromStdString(file.string());
-    if (!window.grab().save(picture)) {
-        std::cerr << "cannot write " << picture.toStdString() << "\n";
-        return false;
-    }
-    std::cout << picture.toStdString() << "\n";
-    return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace zarvex;
@@ -76,12 +63,13 @@ int main(int argc, char** argv) {
         QTest::qWait(2300);
         window.Preview()->Pause();
         QTest::qWait(300);
-        if (!Save(window, output / "main-window-preview.png")) result = 1;
+        if (!testmedia::SaveScreenshot(window, output / "main-window-preview.png")) result = 1;
         window.StopPreview();
 
         QTimer::singleShot(500, &window, [&] {
             auto* preferences = window.findChild<TfrmPreference*>();
-            if (!preferences || !Save(*preferences, output / "preferences-window.png")) result = 1;
+            if (!preferences || !testmedia::SaveScreenshot(*preferences, output / "preferences-window.png"))
+                result = 1;
             if (preferences) preferences->reject();
         });
         for (QAction* item : window.findChildren<QAction*>())

@@ -14,6 +14,7 @@
 
 #include "app/themes.h"
 #include "player/ro_vivera.h"
+#include "screenshot.h"
 #include "test_media.h"
 #include "workflow/watermark_form.h"
 
@@ -83,12 +84,7 @@ int main(int argc, char** argv) {
     for (const auto& shot : shots) {
         pages->setCurrentIndex(shot.Page);
         QTest::qWait(300);
-        const QString picture = QString::fromStdString((output / shot.Picture).string());
-        if (!window.grab().save(picture)) {
-            std::cerr << "cannot write " << picture.toStdString() << "\n";
-            return 1;
-        }
-        std::cout << picture.toStdString() << "\n";
+        if (!testmedia::SaveScreenshot(window, output / shot.Picture)) return 1;
     }
     window.reject();
     std::filesystem::remove_all(media);
